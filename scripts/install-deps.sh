@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs, skipping those already present.
+# Usage: scripts/install-deps.sh build|test|ci|run|bench|screenshot
+set -euo pipefail
+
+packages=(cmake ninja-build g++ qt6-base-dev)
+case "${1:-build}" in
+    build | test) ;;
+    ci) packages+=(clang libclang-rt-14-dev clang-format) ;;
+    run) ;;
+    bench) packages+=(libinih-dev) ;;
+    screenshot) packages+=(xvfb xauth x11-apps imagemagick) ;;
+    *)
+        echo "unknown task: $1" >&2
+        exit 2
+        ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq || true
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
