@@ -1,7 +1,17 @@
+#include "app/AppPaths.h"
+#include "mainwindow/frmTranslator.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Quillby"));
+    QApplication::setOrganizationName(QStringLiteral("Quillby"));
+
+    quillby::frmTranslator window;
+    if (!window.Load({quillby::AppPaths::defaultSettingsFile(), QString(), quillby::AppPaths::AppFolder()}))
+        return 0;
+    window.show();
+    return QApplication::exec();
 }

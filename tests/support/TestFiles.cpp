@@ -23,7 +23,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 
 QString fixturePath(const QString& name)
 {
-    return QStringLiteral(QUILLBY_FIXTURES "/") + name;
+    return QString::fromUtf8(QUILLBY_FIXTURES "/") + name;
 }
 
 namespace {

@@ -1,0 +1,32 @@
+#include "app/ErrorPolicy.h"
+
+#include <QtGlobal>
+
+namespace quillby::ErrorPolicy {
+
+namespace {
+bool tolerant = false;
+}
+
+bool ErrorTolerant()
+{
+    return tolerant;
+}
+
+void setErrorTolerant(bool value)
+{
+    tolerant = value;
+}
+
+void InitErrorPolicy()
+{
+    tolerant = !qEnvironmentVariableIsSet("QUILLBY_STRICT_ERRORS");
+}
+
+void stepFailed(const char* where)
+{
+    if (!tolerant)
+        qWarning("step failed: %s", where);
+}
+
+} // namespace quillby::ErrorPolicy

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+namespace quillby {
+
+// Tells whether another instance of the program is running for this user. It holds a lock
+// file for the life of the instance; a lock left by a crashed instance is found stale (its
+// process is gone) and taken over, so a crash never blocks the next start.
+class SingleInstanceGuard
+{
+public:
+    // The lock file every instance of this user shares.
+    static QString defaultLockPath();
+
+    explicit SingleInstanceGuard(const QString& lockPath = defaultLockPath());
+    ~SingleInstanceGuard();
+
+    // True when this instance now holds the lock; false when another live instance holds it.
+    bool tryAcquire();
+    void release();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+} // namespace quillby

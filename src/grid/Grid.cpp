@@ -1,0 +1,205 @@
+#include "grid/Grid.h"
+
+#include "app/Twips.h"
+#include "grid/GridItemDelegate.h"
+#include "grid/KeyCodes.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <cmath>
+
+namespace quillby {
+
+namespace {
+constexpr int InitialRows = 50;
+constexpr int InitialOriginalWidth = 2010;
+constexpr int InitialTranslationWidth = 960;
+} // namespace
+
+Grid::Grid(QWidget* parent)
+    : QTableView(parent)
+    , m_table(new TranslationTable(this))
+{
+    setObjectName(QStringLiteral("Grid"));
+    QFont gridFont(QStringLiteral("Arial"));
+    gridFont.setPointSizeF(9.75);
+    setFont(gridFont);
+
+    m_table->SetRows(InitialRows);
+    setModel(m_table);
+    setItemDelegate(new GridItemDelegate(this));
+
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    SetColWidth(TranslationTable::OriginalColumn, InitialOriginalWidth);
+    SetColWidth(TranslationTable::TranslationColumn, InitialTranslationWidth);
+
+    connect(m_table, &QAbstractItemModel::headerDataChanged, this, &Grid::applyHeaderLook);
+    connect(m_table, &QAbstractItemModel::modelReset, this, &Grid::applyHeaderLook);
+}
+
+QString Grid::Text() const
+{
+    return m_table->TextMatrix(Row(), m_col);
+}
+
+void Grid::SetText(const QString& text)
+{
+    if (Row() >= 1)
+        m_table->SetTextMatrix(Row(), m_col, text);
+}
+
+int Grid::Row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+bool Grid::SetRow(int row)
+{
+    if (row < 1 || row >= Rows())
+        return false;
+    if (row != Row())
+        setCurrentIndex(m_table->index(row - 1, m_col));
+    return true;
+}
+
+int Grid::ColWidth(int col) const
+{
+    return static_cast<int>(std::lround(Twips::fromPixelsX(columnWidth(col))));
+}
+
+void Grid::SetColWidth(int col, int twips)
+{
+    if (col >= 0 && col < TranslationTable::ColumnCount && twips >= 0)
+        setColumnWidth(col, Twips::toPixelsX(twips));
+}
+
+void Grid::ShowCell(int row, int col)
+{
+    if (row >= 1 && row < Rows())
+        scrollTo(m_table->index(row - 1, col));
+}
+
+int Grid::Width() const
+{
+    return static_cast<int>(std::lround(Twips::fromPixelsX(width())));
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    int keyCode = KeyCodes::fromQtKey(event->key());
+    emit KeyDown(keyCode, KeyCodes::shiftState(event->modifiers()));
+    if (keyCode == 0) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Grid::focusInEvent(QFocusEvent* event)
+{
+    // Without a current cell the view would start at the Original column, which is never edited.
+    if (!currentIndex().isValid() && Rows() > 1)
+        setCurrentIndex(m_table->index(0, m_col));
+    QTableView::focusInEvent(event);
+}
+
+bool Grid::editorKeyPressed(QKeyEvent* event)
+{
+    int keyCode = KeyCodes::fromQtKey(event->key());
+    emit KeyDownEdit(m_editRow, m_editCol, keyCode, KeyCodes::shiftState(event->modifiers()));
+    return keyCode != 0;
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // The base commits and closes an editor still open on the previous cell, which raises
+    // AfterEdit for that cell before the new one becomes current.
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid())
+        return;
+    m_col = current.column();
+    if (current.row() == previous.row() && current.column() == previous.column() && previous.isValid())
+        return;
+    emit RowColChange();
+    emit EnterCell();
+}
+
+bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opens = index.isValid() && state() != EditingState &&
+                       (trigger == AllEditTriggers || (editTriggers() & trigger)) && !indexWidget(index);
+    if (opens) {
+        bool cancel = false;
+        emit BeforeEdit(index.row() + 1, index.column(), cancel);
+        if (cancel)
+            return false;
+    }
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opens && opened) {
+        m_editRow = index.row() + 1;
+        m_editCol = index.column();
+        m_editor = indexWidget(index);
+        m_committed = false;
+    }
+    return opened;
+}
+
+void Grid::finishEditing()
+{
+    if (QWidget* editor = m_editor) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void Grid::commitData(QWidget* editor)
+{
+    QTableView::commitData(editor);
+    if (editor && editor == m_editor)
+        m_committed = true;
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool ours = editor && editor == m_editor;
+    const bool committed = ours && m_committed;
+    const int row = m_editRow;
+    const int col = m_editCol;
+    if (ours) {
+        m_editor = nullptr;
+        m_committed = false;
+    }
+    QTableView::closeEditor(editor, hint);
+    if (committed)
+        emit AfterEdit(row, col);
+}
+
+void Grid::applyHeaderLook()
+{
+    // Header colours live in row 0 of the table; a style sheet is the one way every style honours.
+    const TableCell& cell = m_table->cellAt(0, 0);
+    QString sheet = QStringLiteral("QHeaderView::section {");
+    if (cell.backColour != RowColours::DefaultColour)
+        sheet += QStringLiteral(" background-color: %1;").arg(RowColours::bgrToColor(cell.backColour).name());
+    if (cell.foreColour != RowColours::DefaultColour)
+        sheet += QStringLiteral(" color: %1;").arg(RowColours::bgrToColor(cell.foreColour).name());
+    if (cell.bold)
+        sheet += QStringLiteral(" font-weight: bold;");
+    sheet += QStringLiteral(" }");
+    horizontalHeader()->setStyleSheet(sheet);
+}
+
+} // namespace quillby

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace quillby {
+
+class Grid;
+
+// Gives the grid each key pressed in a cell editor, and closes the editor on Enter at once
+// rather than later, so that the text is stored before any key the handler queued arrives.
+class GridItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit GridItemDelegate(Grid* grid);
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    Grid* m_grid; // not owned; our parent
+};
+
+} // namespace quillby

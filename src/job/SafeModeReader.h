@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace quillby {
+
+// The literal way of reading the translated file. For each key it gives what a fresh scan
+// of the file from its start would give:
+//  1. the first section line whose name, upper-cased, equals the section asked for;
+//  2. below it, up to the next line starting with "[", the first line holding "=" whose text
+//     before the first "=", upper-cased, equals the key upper-cased;
+//  3. the text after that "=", unchanged, spaces kept.
+// Names are not trimmed. A missing or unreadable file gives the default for every key.
+// The file is read and indexed once, so a whole job costs one pass, not one per key.
+class SafeModeReader
+{
+public:
+    explicit SafeModeReader(const QString& translationFile);
+
+    // section is passed in upper case.
+    QString ReadKeyDirect(const QString& key, const QString& defaultValue, const QString& section) const;
+
+private:
+    QString m_text; // the decoded file; the values below point into it
+    QHash<QString, qsizetype> m_sectionIndex;
+    QList<QHash<QString, QStringView>> m_sections;
+};
+
+} // namespace quillby

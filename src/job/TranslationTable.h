@@ -1,0 +1,85 @@
+#pragma once
+
+#include "job/RowColours.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+namespace quillby {
+
+struct TableCell
+{
+    QString text;
+    int foreColour = RowColours::DefaultColour; // 0x00BBGGRR
+    int backColour = RowColours::DefaultColour;
+    bool bold = false;
+};
+
+// The rows of the grid: row 0 is the fixed header ("Original", "Translation"), then one row
+// per section line and key line of the original file. Rows and columns count from 0 as the
+// grid's operations do; as an item model, data row r is model row r - 1 and row 0 is the
+// horizontal header.
+class TranslationTable : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { OriginalColumn = 0, TranslationColumn = 1, ColumnCount = 2 };
+    enum CellProperty { BackColour = 6, ForeColour = 7, FontBold = 13 };
+
+    explicit TranslationTable(QObject* parent = nullptr);
+
+    // Row count including the header. A smaller count drops rows from the end; a larger one
+    // adds empty rows. The header row always stays.
+    int Rows() const;
+    void SetRows(int count);
+
+    QString TextMatrix(int row, int col) const;
+    bool SetTextMatrix(int row, int col, const QString& text);
+    const TableCell& cellAt(int row, int col) const;
+
+    // Inserts a row at index (1..Rows()), moving that row and all below it down. The item is
+    // cut at TAB characters into the two columns; a missing part leaves its cell empty.
+    bool AddItem(const QString& item, int index);
+    // The same with whole cell texts, for texts that may themselves hold a TAB.
+    bool AddItem(const QString& original, const QString& translation, int index);
+
+    // Sets one property on the cells of the rectangle (row1, col1)-(row2, col2), either
+    // corner first. Colours are 0x00BBGGRR; FontBold takes 0 or 1.
+    void Cell(CellProperty property, int row1, int col1, int row2, int col2, int value);
+    void Cell(CellProperty property, int row, int col, int value) { Cell(property, row, col, row, col, value); }
+
+    // Many changes as one model reset, so that attached views do not follow each row.
+    void beginBulkUpdate();
+    void endBulkUpdate();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct TableRow
+    {
+        TableCell cells[ColumnCount];
+    };
+
+    TableRow& rowRef(int row);
+    const TableRow& rowRef(int row) const;
+    QVariant cellData(const TableCell& cell, int role) const;
+    void flushPending();
+    bool notifying() const { return m_bulkDepth == 0; }
+    void cellsChanged(int rowFrom, int rowTo, int colFrom, int colTo);
+
+    QList<TableRow> m_rows;
+    // Rows inserted one after another in the middle of the table wait here, logically at
+    // m_pendingAt, so that a load that pushes an earlier load's rows down stays linear.
+    QList<TableRow> m_pending;
+    int m_pendingAt = 0;
+    int m_bulkDepth = 0;
+};
+
+} // namespace quillby

@@ -1,0 +1,421 @@
+#include "mainwindow/frmTranslator.h"
+
+#include "app/ErrorPolicy.h"
+#include "app/MessageBox.h"
+#include "app/ProfileAccess.h"
+#include "app/SingleInstanceGuard.h"
+#include "app/Twips.h"
+#include "app/WindowPlacement.h"
+#include "app/WindowUpdateLock.h"
+#include "grid/Grid.h"
+#include "job/JobLoader.h"
+#include "job/SectionTree.h"
+#include "mainwindow/RowEditing.h"
+#include "splitter/xSplitter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTreeView>
+
+#include <cmath>
+
+namespace quillby {
+
+namespace {
+
+const QString Section = QStringLiteral("frmTranslator");
+
+constexpr int DesignWidth = 10530;
+constexpr int DesignHeight = 7230;
+constexpr int StatusBarHeight = 330;
+
+QFont arial(bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setBold(bold);
+    return font;
+}
+
+// Places a control at its designed position, in twips; the splitters use these to order panes.
+void design(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                        Twips::toPixelsY(height));
+}
+
+// An option is on exactly when its stored text reads as the number 1.
+bool isOn(const QString& stored)
+{
+    bool ok = false;
+    const double value = stored.trimmed().toDouble(&ok);
+    return ok && value == 1;
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+frmTranslator::frmTranslator(QWidget* parent)
+    : QMainWindow(parent)
+    , m_tree(new SectionTree(this))
+{
+    setObjectName(QStringLiteral("frmTranslator"));
+    setWindowTitle(MessageBox::applicationTitle());
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    resize(Twips::toPixelsX(DesignWidth), Twips::toPixelsY(DesignHeight));
+    buildControls();
+    buildMenus();
+    m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
+                               m_job, m_moveAfterEnter, this);
+}
+
+frmTranslator::~frmTranslator() = default;
+
+void frmTranslator::buildControls()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(central);
+    central->installEventFilter(this);
+
+    m_splitter = new xSplitter({.SplitterWidth = 45}, central);
+    m_splitter->setObjectName(QStringLiteral("xSplitter"));
+
+    m_treeView = new QTreeView(m_splitter);
+    m_treeView->setObjectName(QStringLiteral("TV"));
+    m_treeView->setHeaderHidden(true);
+    m_treeView->setUniformRowHeights(true);
+    m_treeView->setModel(m_tree);
+    m_treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    design(m_treeView, 0, 0, 3000, 6000);
+    m_treeView->hide();
+
+    m_client = new xSplitter({.SplitterWidth = 45, .BorderWidth = 0, .SplitMode = 1}, m_splitter);
+    m_client->setObjectName(QStringLiteral("xSplitterClient"));
+    design(m_client, 3100, 0, 7000, 6000);
+
+    m_labelPath = new QLabel(m_client);
+    m_labelPath->setObjectName(QStringLiteral("LabelPath"));
+    m_labelPath->setFont(arial(true));
+    m_labelPath->setTextFormat(Qt::PlainText);
+    design(m_labelPath, 0, 0, 7000, 285);
+
+    m_txtOriginal = new QPlainTextEdit(m_client);
+    m_txtOriginal->setObjectName(QStringLiteral("txtOriginal"));
+    m_txtOriginal->setFont(arial());
+    m_txtOriginal->setReadOnly(true);
+    design(m_txtOriginal, 0, 330, 7000, 1000);
+
+    m_txtTrans = new QPlainTextEdit(m_client);
+    m_txtTrans->setObjectName(QStringLiteral("txtTrans"));
+    m_txtTrans->setFont(arial());
+    m_txtTrans->setTabChangesFocus(true);
+    design(m_txtTrans, 0, 1375, 7000, 1000);
+
+    m_grid = new Grid(m_client);
+    design(m_grid, 0, 2420, 7000, 3500);
+
+    connect(m_client, &xSplitter::SplitChange, this, [this] {
+        m_grid->SetColWidth(TranslationTable::OriginalColumn, m_grid->Width() / 2);
+    });
+
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setFixedHeight(Twips::toPixelsY(StatusBarHeight));
+    bar->setSizeGripEnabled(true);
+    m_statusPanel = new QLabel(bar);
+    m_statusPanel->setObjectName(QStringLiteral("StatusBarPanel1"));
+    m_statusPanel->setTextFormat(Qt::PlainText);
+    bar->addWidget(m_statusPanel, 1);
+}
+
+QAction* frmTranslator::addItem(QMenu* menu, const QString& name, const QString& caption,
+                                const QKeySequence& shortcut)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+void frmTranslator::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto addMenu = [this, bar](QMenu* parentMenu, const QString& name, const QString& caption) {
+        QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : bar->addMenu(caption);
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        Q_UNUSED(this);
+        return menu;
+    };
+    auto separator = [](QMenu* menu, const QString& name) {
+        QAction* action = menu->addSeparator();
+        action->setObjectName(name);
+        action->setText(QStringLiteral("-"));
+    };
+    // Commands that other windows and dialogs provide; until they exist the items do nothing.
+    auto item = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {}) {
+        return addItem(menu, name, caption, shortcut);
+    };
+
+    QMenu* file = addMenu(nullptr, QStringLiteral("menFile"), QStringLiteral("File"));
+    item(file, QStringLiteral("menSetup"), QStringLiteral("Select Job"));
+    separator(file, QStringLiteral("menSep1"));
+    QAction* reset = item(file, QStringLiteral("menReset"), QStringLiteral("Reset Colors"));
+    connect(reset, &QAction::triggered, this, &frmTranslator::LoadFile);
+    item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
+    item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
+    separator(file, QStringLiteral("menSep3"));
+    QAction* exitItem = item(file, QStringLiteral("menExit"), QStringLiteral("Exit Program"));
+    connect(exitItem, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = addMenu(nullptr, QStringLiteral("menEdit"), QStringLiteral("Edit"));
+    for (const auto& [index, caption] :
+         {std::pair{0, QStringLiteral("Find in Original")}, std::pair{1, QStringLiteral("Find in Translation")}}) {
+        QAction* where = item(edit, QStringLiteral("menWhere%1").arg(index), caption);
+        where->setCheckable(true);
+        where->setChecked(index == 1);
+    }
+    separator(edit, QStringLiteral("mensep4"));
+    item(edit, QStringLiteral("menFind0"), QStringLiteral("Find First"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    item(edit, QStringLiteral("menFind1"), QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
+    separator(edit, QStringLiteral("menSep2"));
+    item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
+
+    QMenu* options = addMenu(nullptr, QStringLiteral("menOptions"), QStringLiteral("Options"));
+    m_menTreeView = item(options, QStringLiteral("menTreeView"), QStringLiteral("Show TreeView"),
+                         QKeySequence(Qt::Key_F1));
+    m_menTreeView->setCheckable(true);
+    connect(m_menTreeView, &QAction::triggered, this, &frmTranslator::toggleTreeView);
+    m_menMoveDown = item(options, QStringLiteral("menMoveDown"), QStringLiteral("Move After Enter"),
+                         QKeySequence(Qt::Key_F4));
+    m_menMoveDown->setCheckable(true);
+    m_menMoveDown->setChecked(true);
+    connect(m_menMoveDown, &QAction::triggered, this, [this](bool checked) { m_moveAfterEnter = checked; });
+    m_menSafeMode = item(options, QStringLiteral("menSafeMode"), QStringLiteral("Safe (Slow) Mode"));
+    m_menSafeMode->setCheckable(true);
+    QMenu* language = addMenu(options, QStringLiteral("menLang"), QStringLiteral("Language"));
+    QAction* english = item(language, QStringLiteral("menLangList0"), QStringLiteral("English"));
+    english->setCheckable(true);
+    english->setChecked(true);
+    m_menLangList = {english};
+
+    QMenu* tools = addMenu(nullptr, QStringLiteral("menTools"), QStringLiteral("Tools"));
+    tools->menuAction()->setVisible(false);
+
+    QMenu* help = addMenu(nullptr, QStringLiteral("menHelpTools"), QStringLiteral("Help"));
+    item(help, QStringLiteral("menAbout"), QStringLiteral("About"));
+}
+
+QString frmTranslator::readSetting(const QString& key, const QString& defaultValue) const
+{
+    return ReadProfileValue(SettingsFile(), Section, key, defaultValue);
+}
+
+void frmTranslator::writeSetting(const QString& key, const QString& value) const
+{
+    // Settings are not the user's work; a failed write here passes unnoticed.
+    if (!WriteProfileValue(SettingsFile(), Section, key, value))
+        ErrorPolicy::stepFailed("writing a setting");
+}
+
+bool frmTranslator::Load(const Environment& environment)
+{
+    m_environment = environment;
+    m_instance = std::make_unique<SingleInstanceGuard>(
+        environment.lockPath.isEmpty() ? SingleInstanceGuard::defaultLockPath() : environment.lockPath);
+    if (!m_instance->tryAcquire()) {
+        MessageBox::show(this, QStringLiteral("Il programma è già in funzione"), QString(), QMessageBox::Ok,
+                         QMessageBox::Warning);
+        m_unloaded = true; // nothing is saved
+        return false;
+    }
+    ErrorPolicy::InitErrorPolicy();
+    SetSettingsFile(environment.settingsFile);
+
+    RestoreWindowPlacement(this, true);
+
+    m_menSafeMode->setChecked(isOn(readSetting(QStringLiteral("SafeMode"), QStringLiteral("0"))));
+    m_menTreeView->setChecked(isOn(readSetting(QStringLiteral("TreeView"), QStringLiteral("0"))));
+    m_treeView->setVisible(m_menTreeView->isChecked());
+    m_menMoveDown->setChecked(isOn(readSetting(QStringLiteral("MoveDown"), QStringLiteral("1"))));
+    m_moveAfterEnter = m_menMoveDown->isChecked();
+
+    const QString language = readSetting(QStringLiteral("LangFile"), QStringLiteral("English"));
+    m_interfaceLanguageFile =
+        QDir(environment.appFolder).filePath(QStringLiteral("Language/%1.lng").arg(language));
+    for (QAction* item : std::as_const(m_menLangList))
+        item->setChecked(item->text().compare(language, Qt::CaseInsensitive) == 0);
+
+    m_job.OriginalFile = readSetting(QStringLiteral("Original"), Job::unchosenPath());
+    m_job.TranslationFile = readSetting(QStringLiteral("Trans"), Job::unchosenPath());
+    m_job.ReferenceFile = readSetting(QStringLiteral("Alt"), Job::unchosenPath());
+
+    m_grid->Cell(TranslationTable::BackColour, 0, 0, 0, 1, RowColours::HeaderBackColour);
+    m_grid->Cell(TranslationTable::ForeColour, 0, 0, 0, 1, RowColours::HeaderForeColour);
+    m_grid->Cell(TranslationTable::FontBold, 0, 0, 0, 1, 1);
+    m_findInTranslation = true;
+    return true;
+}
+
+void frmTranslator::LoadFile()
+{
+    JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile()}, *m_grid->table(), *m_tree, *this);
+}
+
+double frmTranslator::innerWidthTwips() const
+{
+    return Twips::fromPixelsX(centralWidget()->width());
+}
+
+void frmTranslator::fitPanes()
+{
+    if (!isVisible())
+        return;
+    const QWidget* inner = centralWidget();
+    m_splitter->setGeometry(0, 0, inner->width(), inner->height());
+}
+
+void frmTranslator::toggleTreeView()
+{
+    // The action has already flipped its check mark.
+    freezeDrawing();
+    const int width = static_cast<int>(std::lround(innerWidthTwips())) / 3;
+    m_treeView->setGeometry(0, m_treeView->y(), Twips::toPixelsX(width), m_treeView->height());
+    m_treeView->setVisible(m_menTreeView->isChecked());
+    m_splitter->ResizeControls();
+    unfreezeDrawing();
+}
+
+bool frmTranslator::eventFilter(QObject* watched, QEvent* event)
+{
+    // The client area follows every resize of the window, after the menu and status bars took their share.
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        fitPanes();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmTranslator::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    if (!m_jobLoaded && !m_firstPaintQueued) {
+        // Loading rearranges the window, which must not happen inside its own paint.
+        m_firstPaintQueued = true;
+        QMetaObject::invokeMethod(this, &frmTranslator::firstPaint, Qt::QueuedConnection);
+    }
+}
+
+void frmTranslator::firstPaint()
+{
+    fitPanes();
+    m_splitter->resize(centralWidget()->width(), m_splitter->height());
+    LoadFile();
+    m_jobLoaded = true;
+}
+
+void frmTranslator::closeEvent(QCloseEvent* event)
+{
+    Unload();
+    event->accept();
+}
+
+void frmTranslator::Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    // Text typed but not yet committed is the user's work too.
+    m_editing->commitPending();
+
+    for (const QAction* item : std::as_const(m_menLangList)) {
+        if (item->isChecked()) {
+            writeSetting(QStringLiteral("LangFile"), item->text());
+            break;
+        }
+    }
+    writeSetting(QStringLiteral("Original"), m_job.OriginalFile);
+    writeSetting(QStringLiteral("Trans"), m_job.TranslationFile);
+    writeSetting(QStringLiteral("Alt"), m_job.ReferenceFile);
+    writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
+    writeSetting(QStringLiteral("SafeMode"), flag(m_menSafeMode->isChecked()));
+    writeSetting(QStringLiteral("TreeView"), flag(m_menTreeView->isChecked()));
+    writeSetting(QStringLiteral("MoveDown"), flag(m_menMoveDown->isChecked()));
+    SaveWindowPlacement(this, true);
+    if (m_instance)
+        m_instance->release();
+}
+
+void frmTranslator::setBusyPointer(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void frmTranslator::freezeDrawing()
+{
+    WindowUpdateLock::lock(this);
+}
+
+void frmTranslator::unfreezeDrawing()
+{
+    WindowUpdateLock::unlock();
+}
+
+void frmTranslator::setPanesVisible(bool visible)
+{
+    m_splitter->setVisible(visible);
+}
+
+QString frmTranslator::caption() const
+{
+    return windowTitle();
+}
+
+void frmTranslator::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmTranslator::setCurrentRow(int row)
+{
+    m_grid->SetRow(row);
+}
+
+void frmTranslator::showCell(int row, int col)
+{
+    m_grid->ShowCell(row, col);
+}
+
+void frmTranslator::selectNode(int node)
+{
+    const QModelIndex index = m_tree->indexOfNode(node);
+    if (!index.isValid())
+        return;
+    m_treeView->setCurrentIndex(index);
+    m_treeView->scrollTo(index);
+}
+
+void frmTranslator::nodeClick(int node)
+{
+    m_editing->selectRowFromNode(node);
+}
+
+void frmTranslator::focusTable()
+{
+    m_grid->SetFocus();
+}
+
+} // namespace quillby

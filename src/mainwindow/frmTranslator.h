@@ -1,0 +1,118 @@
+#pragma once
+
+#include "job/Job.h"
+#include "job/LoadWindow.h"
+
+#include <QList>
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTreeView;
+
+namespace quillby {
+
+class Grid;
+class RowEditing;
+class SectionTree;
+class SingleInstanceGuard;
+class xSplitter;
+
+// The main window: the section tree and, beside it, the path of the current row, its
+// original and translated texts and the translation grid, with the reference translation in
+// the status bar. The job is loaded at the first paint; the settings are read at Load and
+// written when the window closes.
+class frmTranslator : public QMainWindow, public LoadWindow
+{
+    Q_OBJECT
+
+public:
+    struct Environment
+    {
+        QString settingsFile;
+        QString lockPath; // the single-instance lock; empty for the per-user default
+        QString appFolder;
+    };
+
+    explicit frmTranslator(QWidget* parent = nullptr);
+    ~frmTranslator() override;
+
+    // Runs the start-up steps. Returns false when another instance is running: the user has
+    // been told, and the program should end without saving anything.
+    bool Load(const Environment& environment);
+
+    // Rebuilds the table and the tree from the job's files.
+    void LoadFile();
+
+    bool JobLoaded() const { return m_jobLoaded; }
+    bool MoveAfterEnter() const { return m_moveAfterEnter; }
+    bool FindInTranslation() const { return m_findInTranslation; }
+    const Job& job() const { return m_job; }
+    QString InterfaceLanguageFile() const { return m_interfaceLanguageFile; }
+
+    Grid* grid() const { return m_grid; }
+    SectionTree* sectionTree() const { return m_tree; }
+    RowEditing* rowEditing() const { return m_editing; }
+
+    // LoadWindow
+    void setBusyPointer(bool busy) override;
+    void freezeDrawing() override;
+    void unfreezeDrawing() override;
+    void setPanesVisible(bool visible) override;
+    QString caption() const override;
+    void setCaption(const QString& caption) override;
+    void setCurrentRow(int row) override;
+    void showCell(int row, int col) override;
+    void selectNode(int node) override;
+    void nodeClick(int node) override;
+    void focusTable() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {});
+    void fitPanes();
+    void toggleTreeView();
+    void firstPaint();
+    void Unload();
+    QString readSetting(const QString& key, const QString& defaultValue) const;
+    void writeSetting(const QString& key, const QString& value) const;
+    double innerWidthTwips() const;
+
+    Job m_job;
+    bool m_moveAfterEnter = true;
+    bool m_findInTranslation = true;
+    bool m_jobLoaded = false;
+    bool m_firstPaintQueued = false;
+    bool m_unloaded = false;
+    QString m_interfaceLanguageFile;
+    Environment m_environment;
+    std::unique_ptr<SingleInstanceGuard> m_instance;
+
+    xSplitter* m_splitter = nullptr;
+    xSplitter* m_client = nullptr;
+    QTreeView* m_treeView = nullptr;
+    QLabel* m_labelPath = nullptr;
+    QPlainTextEdit* m_txtOriginal = nullptr;
+    QPlainTextEdit* m_txtTrans = nullptr;
+    Grid* m_grid = nullptr;
+    QLabel* m_statusPanel = nullptr;
+    SectionTree* m_tree = nullptr;
+    RowEditing* m_editing = nullptr;
+
+    QAction* m_menTreeView = nullptr;
+    QAction* m_menMoveDown = nullptr;
+    QAction* m_menSafeMode = nullptr;
+    QList<QAction*> m_menLangList;
+};
+
+} // namespace quillby

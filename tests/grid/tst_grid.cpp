@@ -1,0 +1,164 @@
+#include "grid/Grid.h"
+#include "grid/KeyCodes.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace quillby;
+
+class GridTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Grid* m_grid = nullptr;
+    QStringList m_events;
+
+    QWidget* editor() const { return m_grid->findChild<QLineEdit*>(); }
+
+    // The first key opens the editor, which then has the focus and takes the rest.
+    void typeInGrid(const QString& text)
+    {
+        QTest::keyClicks(m_grid, text.left(1));
+        QTRY_VERIFY(editor());
+        QTest::keyClicks(editor(), text.mid(1));
+    }
+
+private slots:
+    void init()
+    {
+        m_grid = new Grid;
+        m_grid->resize(400, 300);
+        m_grid->SetRows(1);
+        for (int row = 1; row <= 4; ++row)
+            m_grid->table()->AddItem(QStringLiteral("o%1").arg(row), QStringLiteral("t%1").arg(row), row);
+        m_events.clear();
+        connect(m_grid, &Grid::RowColChange, this, [this] { m_events << QStringLiteral("RowColChange"); });
+        connect(m_grid, &Grid::EnterCell, this, [this] { m_events << QStringLiteral("EnterCell"); });
+        connect(m_grid, &Grid::AfterEdit, this, [this](int row, int col) {
+            m_events << QStringLiteral("AfterEdit %1,%2 %3").arg(row).arg(col).arg(m_grid->TextMatrix(row, col));
+        });
+        connect(m_grid, &Grid::BeforeEdit, this, [this](int row, int col, bool& cancel) {
+            m_events << QStringLiteral("BeforeEdit %1,%2").arg(row).arg(col);
+            cancel = col == 0;
+        });
+        connect(m_grid, &Grid::KeyDown, this,
+                [this](int& key, int) { m_events << QStringLiteral("KeyDown %1").arg(key); });
+        connect(m_grid, &Grid::KeyDownEdit, this, [this](int row, int col, int& key, int) {
+            m_events << QStringLiteral("KeyDownEdit %1,%2 %3").arg(row).arg(col).arg(key);
+        });
+        m_grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_grid));
+        m_grid->SetFocus();
+        QTRY_VERIFY(m_grid->hasFocus());
+        QCOMPARE(m_grid->Row(), 1);
+        QCOMPARE(m_grid->Col(), 1);
+        m_events.clear();
+    }
+
+    void cleanup()
+    {
+        delete m_grid;
+        m_grid = nullptr;
+    }
+
+    void rowPutRaisesRowColChangeThenEnterCell()
+    {
+        QVERIFY(m_grid->SetRow(3));
+        QCOMPARE(m_events, QStringList({QStringLiteral("RowColChange"), QStringLiteral("EnterCell")}));
+        QCOMPARE(m_grid->Row(), 3);
+        QCOMPARE(m_grid->Col(), 1);
+        QCOMPARE(m_grid->Text(), QStringLiteral("t3"));
+
+        m_events.clear();
+        QVERIFY(m_grid->SetRow(3));
+        QVERIFY(!m_grid->SetRow(0));
+        QVERIFY(!m_grid->SetRow(5));
+        QVERIFY(m_events.isEmpty());
+        QCOMPARE(m_grid->Row(), 3);
+    }
+
+    void putsOfTextsAndLooksRaiseNothing()
+    {
+        QVERIFY(m_grid->SetRow(1));
+        m_events.clear();
+        m_grid->SetTextMatrix(1, 1, QStringLiteral("x"));
+        m_grid->SetText(QStringLiteral("y"));
+        m_grid->Cell(TranslationTable::ForeColour, 1, 0, 4, 1, RowColours::EditedColour);
+        m_grid->AddItem(QStringLiteral("new\tnuovo"), 5);
+        QVERIFY(m_events.isEmpty());
+        QCOMPARE(m_grid->TextMatrix(1, 1), QStringLiteral("y"));
+        QCOMPARE(m_grid->Rows(), 6);
+    }
+
+    void typingAndEnterStoresTheTextBeforeAfterEdit()
+    {
+        QVERIFY(m_grid->SetRow(2));
+        m_events.clear();
+        typeInGrid(QStringLiteral("Ciao"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QTRY_VERIFY(!editor());
+        QCOMPARE(m_grid->TextMatrix(2, 1), QStringLiteral("Ciao"));
+        QCOMPARE(m_events.mid(0, 2), QStringList({QStringLiteral("KeyDown 67"), QStringLiteral("BeforeEdit 2,1")}));
+        QVERIFY(m_events.contains(QStringLiteral("KeyDownEdit 2,1 %1").arg(KeyCodes::Enter)));
+        QCOMPARE(m_events.last(), QStringLiteral("AfterEdit 2,1 Ciao"));
+        QCOMPARE(m_events.count(QStringLiteral("AfterEdit 2,1 Ciao")), 1);
+        QTRY_VERIFY(m_grid->hasFocus());
+    }
+
+    void escapeLeavesTheCellAsItWas()
+    {
+        QVERIFY(m_grid->SetRow(2));
+        QTest::keyClick(m_grid, Qt::Key_F2);
+        QTRY_VERIFY(editor());
+        QTest::keyClicks(editor(), QStringLiteral("zzz"));
+        QTest::keyClick(editor(), Qt::Key_Escape);
+        QTRY_VERIFY(!editor());
+        QCOMPARE(m_grid->TextMatrix(2, 1), QStringLiteral("t2"));
+        QVERIFY(!m_events.join(QLatin1Char('|')).contains(QStringLiteral("AfterEdit")));
+    }
+
+    void cancelledBeforeEditOpensNoEditor()
+    {
+        m_grid->setCurrentIndex(m_grid->table()->index(0, 0));
+        m_events.clear();
+        QTest::keyClicks(m_grid, QStringLiteral("x"));
+        QVERIFY(m_events.contains(QStringLiteral("BeforeEdit 1,0")));
+        QVERIFY(!editor());
+        QCOMPARE(m_grid->TextMatrix(1, 0), QStringLiteral("o1"));
+    }
+
+    void keyDownCanSwallowAKey()
+    {
+        QVERIFY(m_grid->SetRow(1));
+        QTest::keyClick(m_grid, Qt::Key_Down);
+        QCOMPARE(m_grid->Row(), 2);
+        QVERIFY(m_events.contains(QStringLiteral("KeyDown %1").arg(KeyCodes::Down)));
+
+        connect(m_grid, &Grid::KeyDown, this, [](int& key, int) { key = 0; });
+        QTest::keyClick(m_grid, Qt::Key_Down);
+        QCOMPARE(m_grid->Row(), 2);
+    }
+
+    void movingAwayCommitsTheOpenEditor()
+    {
+        QVERIFY(m_grid->SetRow(1));
+        typeInGrid(QStringLiteral("abc"));
+        m_events.clear();
+        QVERIFY(m_grid->SetRow(3));
+        QCOMPARE(m_grid->TextMatrix(1, 1), QStringLiteral("abc"));
+        QCOMPARE(m_events.first(), QStringLiteral("AfterEdit 1,1 abc"));
+        QCOMPARE(m_events.mid(1), QStringList({QStringLiteral("RowColChange"), QStringLiteral("EnterCell")}));
+    }
+
+    void sizesAreInTwips()
+    {
+        m_grid->SetColWidth(0, 1440);
+        QVERIFY(qAbs(m_grid->ColWidth(0) - 1440) <= 15);
+        QVERIFY(m_grid->Width() > 0);
+    }
+};
+
+QTEST_MAIN(GridTest)
+#include "tst_grid.moc"

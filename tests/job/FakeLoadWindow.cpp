@@ -1,0 +1,12 @@
+#include "FakeLoadWindow.h"
+
+#include "job/TranslationTable.h"
+
+namespace quillby::test {
+
+int FakeLoadWindow::dataRows() const
+{
+    return table ? table->Rows() - 1 : rows;
+}
+
+} // namespace quillby::test

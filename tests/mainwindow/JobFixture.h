@@ -1,0 +1,41 @@
+#pragma once
+
+#include "TestFiles.h"
+
+#include "mainwindow/frmTranslator.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quillby::test {
+
+// A small job and a settings file in a temporary folder, and main windows started on them.
+class JobFixture
+{
+public:
+    JobFixture();
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString original() const { return path(QStringLiteral("en.lng")); }
+    QString translation() const { return path(QStringLiteral("it.lng")); }
+    QString reference() const { return path(QStringLiteral("de.lng")); }
+    QString settings() const { return path(QStringLiteral("quillby.ini")); }
+
+    // Writes a settings file that points at the job, with extra lines for section frmTranslator.
+    void writeSettings(const QByteArray& extraLines = QByteArray()) const;
+
+    frmTranslator::Environment environment() const;
+
+    // Creates, loads and shows a window and waits until the job is loaded.
+    std::unique_ptr<frmTranslator> start() const;
+
+    static const QByteArray OriginalBytes;
+    static const QByteArray TranslationBytes;
+    static const QByteArray ReferenceBytes;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace quillby::test

@@ -1,0 +1,288 @@
+#include "JobFixture.h"
+
+#include "app/MessageBox.h"
+#include "app/ProfileAccess.h"
+#include "app/Twips.h"
+#include "grid/Grid.h"
+#include "job/SectionTree.h"
+#include "mainwindow/frmTranslator.h"
+#include "splitter/xSplitter.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace quillby;
+using quillby::test::JobFixture;
+
+namespace {
+
+QAction* action(QWidget* window, const QString& name)
+{
+    return window->findChild<QAction*>(name);
+}
+
+QString setting(const QString& settingsFile, const QString& key)
+{
+    return ReadProfileValue(settingsFile, QStringLiteral("frmTranslator"), key, QStringLiteral("<absent>"));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QList<MessageBox::Message> m_messages;
+
+private slots:
+    void init()
+    {
+        m_messages.clear();
+        MessageBox::setAnswerer([this](const MessageBox::Message& message) {
+            m_messages.append(message);
+            return QMessageBox::Ok;
+        });
+    }
+
+    void cleanup() { MessageBox::setAnswerer(nullptr); }
+
+    void menuTree_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<bool>("checked");
+
+        auto row = [](const char* name, const char* menu, const char* caption, QKeySequence keys = {},
+                      bool checked = false) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(menu)
+                                << QString::fromUtf8(caption) << keys << checked;
+        };
+        row("menFile", "", "File");
+        row("menSetup", "menFile", "Select Job");
+        row("menSep1", "menFile", "-");
+        row("menReset", "menFile", "Reset Colors");
+        row("menPurge", "menFile", "Purge Trans");
+        row("menExtract", "menFile", "Extract Different");
+        row("menSep3", "menFile", "-");
+        row("menExit", "menFile", "Exit Program");
+        row("menEdit", "", "Edit");
+        row("menWhere0", "menEdit", "Find in Original");
+        row("menWhere1", "menEdit", "Find in Translation", {}, true);
+        row("mensep4", "menEdit", "-");
+        row("menFind0", "menEdit", "Find First", QKeySequence(Qt::CTRL | Qt::Key_F));
+        row("menFind1", "menEdit", "Find Next", QKeySequence(Qt::Key_F3));
+        row("menSep2", "menEdit", "-");
+        row("menReplace", "menEdit", "Replace Identicals", QKeySequence(Qt::Key_F5));
+        row("menOptions", "", "Options");
+        row("menTreeView", "menOptions", "Show TreeView", QKeySequence(Qt::Key_F1));
+        row("menMoveDown", "menOptions", "Move After Enter", QKeySequence(Qt::Key_F4), true);
+        row("menSafeMode", "menOptions", "Safe (Slow) Mode");
+        row("menLang", "menOptions", "Language");
+        row("menLangList0", "menLang", "English", {}, true);
+        row("menTools", "", "Tools");
+        row("menHelpTools", "", "Help");
+        row("menAbout", "menHelpTools", "About");
+    }
+
+    void menuTree()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, menu);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(bool, checked);
+
+        frmTranslator window; // the menu as designed, before any settings are read
+        QAction* item = action(&window, name);
+        QVERIFY2(item, qPrintable(name));
+        QCOMPARE(item->text(), caption);
+        QCOMPARE(item->shortcut(), shortcut);
+        QCOMPARE(item->isChecked(), checked);
+        if (menu.isEmpty()) {
+            QVERIFY(window.menuBar()->actions().contains(item));
+        } else {
+            auto* parentMenu = window.findChild<QMenu*>(menu);
+            QVERIFY(parentMenu);
+            QVERIFY(parentMenu->actions().contains(item));
+        }
+        QCOMPARE(item->isVisible(), name != QStringLiteral("menTools"));
+    }
+
+    void missingSettingsGiveTheDefaults()
+    {
+        JobFixture job;
+        auto window = job.start();
+        QVERIFY(window);
+        QVERIFY(!action(window.get(), QStringLiteral("menSafeMode"))->isChecked());
+        QVERIFY(!action(window.get(), QStringLiteral("menTreeView"))->isChecked());
+        QVERIFY(!window->findChild<QTreeView*>(QStringLiteral("TV"))->isVisible());
+        QVERIFY(action(window.get(), QStringLiteral("menMoveDown"))->isChecked());
+        QVERIFY(window->MoveAfterEnter());
+        QVERIFY(window->FindInTranslation());
+        QCOMPARE(window->job().OriginalFile, QStringLiteral("Select"));
+        QCOMPARE(window->job().ReferenceFile, QStringLiteral("Select"));
+        QCOMPARE(window->grid()->Rows(), 50); // nothing loaded: the grid as designed
+        QCOMPARE(window->windowTitle(), QStringLiteral("Quillby"));
+
+        window->close();
+        QCOMPARE(setting(job.settings(), QStringLiteral("Original")), QStringLiteral("Select"));
+        QCOMPARE(setting(job.settings(), QStringLiteral("MoveDown")), QStringLiteral("1"));
+        QCOMPARE(setting(job.settings(), QStringLiteral("LangFile")), QStringLiteral("English"));
+    }
+
+    void optionsReadOnlyTheNumberOne_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("1") << QByteArray("1") << true;
+        QTest::newRow("0") << QByteArray("0") << false;
+        QTest::newRow("-1") << QByteArray("-1") << false;
+        QTest::newRow("word") << QByteArray("yes") << false;
+        QTest::newRow("empty") << QByteArray("") << false;
+    }
+
+    void optionsReadOnlyTheNumberOne()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, on);
+        JobFixture job;
+        job.writeSettings("SafeMode=" + stored + "\r\nTreeView=" + stored + "\r\nMoveDown=" + stored + "\r\n");
+        auto window = job.start();
+        QVERIFY(window);
+        QCOMPARE(action(window.get(), QStringLiteral("menSafeMode"))->isChecked(), on);
+        QCOMPARE(action(window.get(), QStringLiteral("menTreeView"))->isChecked(), on);
+        QCOMPARE(window->findChild<QTreeView*>(QStringLiteral("TV"))->isVisible(), on);
+        QCOMPARE(window->MoveAfterEnter(), on);
+    }
+
+    void loadsTheJobOnceAtTheFirstPaint()
+    {
+        JobFixture job;
+        job.writeSettings();
+        frmTranslator window;
+        QSignalSpy loads(window.grid()->table(), &QAbstractItemModel::modelReset);
+        QVERIFY(window.Load(job.environment()));
+        QVERIFY(!window.JobLoaded());
+        QCOMPARE(loads.count(), 0);
+        window.show();
+        QTRY_VERIFY(window.JobLoaded());
+        QCOMPARE(loads.count(), 1);
+        for (int i = 0; i < 3; ++i) {
+            window.repaint();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(loads.count(), 1);
+        QCOMPARE(window.grid()->Rows(), 9);
+        QCOMPARE(window.grid()->TextMatrix(2, 1), QStringLiteral("Finestra principale"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quillby"));
+        QVERIFY(window.grid()->hasFocus());
+    }
+
+    void f1ShowsAndHidesTheTree()
+    {
+        JobFixture job;
+        job.writeSettings();
+        auto window = job.start();
+        QVERIFY(window);
+        auto* tree = window->findChild<QTreeView*>(QStringLiteral("TV"));
+        auto* client = window->findChild<xSplitter*>(QStringLiteral("xSplitterClient"));
+        Grid* grid = window->grid();
+
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QTRY_VERIFY(tree->isVisible());
+        QVERIFY(action(window.get(), QStringLiteral("menTreeView"))->isChecked());
+        const int third = window->centralWidget()->width() / 3;
+        QVERIFY2(qAbs(tree->width() - third) <= 2, qPrintable(QStringLiteral("%1 vs %2").arg(tree->width()).arg(third)));
+        QVERIFY(client->x() > tree->x() + tree->width());
+        QVERIFY(qAbs(grid->ColWidth(0) - grid->Width() / 2) <= 15);
+
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QTRY_VERIFY(!tree->isVisible());
+        QVERIFY(!action(window.get(), QStringLiteral("menTreeView"))->isChecked());
+        QVERIFY(qAbs(grid->ColWidth(0) - grid->Width() / 2) <= 15);
+    }
+
+    void f4AndSafeModeToggleTheirMarks()
+    {
+        JobFixture job;
+        job.writeSettings();
+        auto window = job.start();
+        QVERIFY(window);
+        QTest::keyClick(window.get(), Qt::Key_F4);
+        QVERIFY(!action(window.get(), QStringLiteral("menMoveDown"))->isChecked());
+        QVERIFY(!window->MoveAfterEnter());
+        QTest::keyClick(window.get(), Qt::Key_F4);
+        QVERIFY(window->MoveAfterEnter());
+
+        QAction* safe = action(window.get(), QStringLiteral("menSafeMode"));
+        safe->trigger();
+        QVERIFY(safe->isChecked());
+        safe->trigger();
+        QVERIFY(!safe->isChecked());
+    }
+
+    void aRestartKeepsOptionsJobBookmarkAndPlacement()
+    {
+        JobFixture job;
+        job.writeSettings();
+        QSize size;
+        {
+            auto window = job.start();
+            QVERIFY(window);
+            action(window.get(), QStringLiteral("menSafeMode"))->trigger();
+            QTest::keyClick(window.get(), Qt::Key_F4);
+            QTest::keyClick(window.get(), Qt::Key_F1);
+            QVERIFY(window->grid()->SetRow(8));
+            window->resize(700, 500);
+            QTRY_COMPARE(window->size(), QSize(700, 500));
+            size = window->frameGeometry().size();
+            window->close();
+        }
+        QCOMPARE(setting(job.settings(), QStringLiteral("Bookmark")), QStringLiteral("8"));
+        QCOMPARE(setting(job.settings(), QStringLiteral("WindowState")), QStringLiteral("0"));
+
+        auto window = job.start();
+        QVERIFY(window);
+        QVERIFY(action(window.get(), QStringLiteral("menSafeMode"))->isChecked());
+        QVERIFY(!window->MoveAfterEnter());
+        QVERIFY(window->findChild<QTreeView*>(QStringLiteral("TV"))->isVisible());
+        QCOMPARE(window->job().TranslationFile, job.translation());
+        QCOMPARE(window->job().ReferenceFile, job.reference());
+        QCOMPARE(window->grid()->Row(), 8);
+        QVERIFY(qAbs(window->frameGeometry().width() - size.width()) <= 1);
+        QVERIFY(qAbs(window->frameGeometry().height() - size.height()) <= 1);
+    }
+
+    void aSecondInstanceIsRefused()
+    {
+        JobFixture job;
+        job.writeSettings();
+        auto first = job.start();
+        QVERIFY(first);
+        QVERIFY(m_messages.isEmpty());
+
+        frmTranslator second;
+        QVERIFY(!second.Load(job.environment()));
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].text, QStringLiteral("Il programma è già in funzione"));
+        QCOMPARE(m_messages[0].caption, QStringLiteral("Quillby"));
+        QCOMPARE(m_messages[0].icon, QMessageBox::Warning);
+        const QByteArray before = test::readBytes(job.settings());
+        second.close();
+        QCOMPARE(test::readBytes(job.settings()), before); // the refused instance saves nothing
+
+        first->close();
+        frmTranslator third;
+        QVERIFY(third.Load(job.environment()));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
