@@ -10,7 +10,8 @@
 namespace quillby {
 
 // How a file's bytes map to text. Detected once per file and kept for every write to it.
-enum class TextEncoding {
+enum class TextEncoding
+{
     Utf8,        // valid UTF-8 (plain ASCII included), no BOM
     Utf8Bom,     // UTF-8 with its byte-order mark
     Utf16LE,     // with BOM
@@ -27,11 +28,17 @@ TextEncoding detect(const QByteArray& bytes);
 qsizetype bomLength(TextEncoding encoding);
 QByteArray bom(TextEncoding encoding);
 
-// Decodes bytes that follow the BOM (the BOM itself must not be passed).
+// Decodes bytes that follow the BOM (the BOM itself must not be passed). Windows-1252 and
+// UTF-16 decode every byte reversibly (UTF-16 keeps unpaired surrogates and ignores an odd
+// last byte); invalid UTF-8 gives U+FFFD.
 QString decode(QByteArrayView bytes, TextEncoding encoding);
 
 // Encodes text without a BOM; nullopt when the encoding cannot represent the text.
+// Unpaired surrogates are no text, and no encoding takes them.
 std::optional<QByteArray> encode(QStringView text, TextEncoding encoding);
+
+// Index of the first character that encode() would refuse, or -1 when it takes them all.
+qsizetype firstUnencodable(QStringView text, TextEncoding encoding);
 
 // Detects and decodes a whole file's bytes, BOM stripped.
 QString decodeFile(const QByteArray& bytes, TextEncoding* detected = nullptr);
