@@ -76,6 +76,17 @@ void release(QWidget* window, QPoint position, Qt::MouseButton button = Qt::Left
     QTest::mouseRelease(window->windowHandle(), button, {}, position);
 }
 
+struct PaintCounter : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class tst_xSplitter : public QObject
@@ -213,9 +224,15 @@ void tst_xSplitter::noChildrenWaitsForOne()
     splitter->setGeometry(pixels(0, 0, 9000, 6000));
     QSignalSpy changes(splitter, &xSplitter::SplitChange);
 
+    PaintCounter paints;
+    splitter->installEventFilter(&paints);
+
+    // Each paint tries a layout; one that finds nothing must not bring another paint.
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    splitter->repaint();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY2(paints.count <= 2, qPrintable(QStringLiteral("%1 paints").arg(paints.count)));
     QVERIFY(!splitter->BarsCreated());
     QCOMPARE(changes.count(), 0);
 
