@@ -70,6 +70,38 @@ QSizeF screenTwips()
     return {Twips::fromPixelsX(pixels.width()), Twips::fromPixelsY(pixels.height())};
 }
 
+// Takes the frame off a restored window's size as soon as the system has framed it, so that
+// the window keeps its outer size from run to run instead of growing by the frame each time.
+class FrameFitter : public QObject
+{
+public:
+    FrameFitter(QWidget* window, QSize outer)
+        : QObject(window)
+        , m_window(window)
+        , m_outer(outer)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
+            const QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
+            if (!frame.isEmpty() || event->type() == QEvent::Paint) {
+                if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                    m_window->resize((m_outer - frame).expandedTo(QSize(1, 1)));
+                m_window->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window; // not owned; our parent
+    QSize m_outer;
+};
+
 QString number(double twips)
 {
     return QString::number(WindowPlacement::roundHalfEven(twips));
@@ -92,10 +124,10 @@ void RestoreWindowPlacement(QWidget* window, bool centred)
         return;
 
     const QRect frame = window->frameGeometry();
-    const double width = leadingNumber(
-        GetAppSetting(section, QStringLiteral("Width"), number(Twips::fromPixelsX(frame.width()))));
-    const double height = leadingNumber(
-        GetAppSetting(section, QStringLiteral("Height"), number(Twips::fromPixelsY(frame.height()))));
+    const double width =
+        leadingNumber(GetAppSetting(section, QStringLiteral("Width"), number(Twips::fromPixelsX(frame.width()))));
+    const double height =
+        leadingNumber(GetAppSetting(section, QStringLiteral("Height"), number(Twips::fromPixelsY(frame.height()))));
     double left = 0;
     double top = 0;
     if (!centred) {
@@ -106,11 +138,11 @@ void RestoreWindowPlacement(QWidget* window, bool centred)
     const WindowPlacement::Geometry g =
         WindowPlacement::placedGeometry(width, height, centred, left, top, screen.width(), screen.height());
 
-    // The stored size is the outer one; the frame the system adds is taken off again.
-    const QSize decoration = frame.size() - window->geometry().size();
-    window->resize(std::max(Twips::toPixelsX(g.width) - decoration.width(), 1),
-                   std::max(Twips::toPixelsY(g.height) - decoration.height(), 1));
+    const QSize outer(Twips::toPixelsX(g.width), Twips::toPixelsY(g.height));
+    window->resize(outer.expandedTo(QSize(1, 1)));
     window->move(Twips::toPixelsX(g.left), Twips::toPixelsY(g.top));
+    // The stored size is the outer one, but the frame is only known once the window is shown.
+    new FrameFitter(window, outer);
 }
 
 void SaveWindowPlacement(QWidget* window, bool centred)

@@ -76,8 +76,8 @@ private:
     bool editorKeyPressed(QKeyEvent* event);
     void applyHeaderLook();
 
-    TranslationTable* m_table;  // owned, as a child
-    int m_col = 1;              // the current column, kept while no cell is current
+    TranslationTable* m_table; // owned, as a child
+    int m_col = 1;             // the current column, kept while no cell is current
     int m_editRow = 0;
     int m_editCol = 0;
     QPointer<QWidget> m_editor; // the open editor, if any

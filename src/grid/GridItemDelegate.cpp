@@ -9,8 +9,7 @@ namespace quillby {
 GridItemDelegate::GridItemDelegate(Grid* grid)
     : QStyledItemDelegate(grid)
     , m_grid(grid)
-{
-}
+{}
 
 bool GridItemDelegate::eventFilter(QObject* object, QEvent* event)
 {

@@ -64,10 +64,10 @@ QList<QStringView> readLines(const QString& path, QString& storage)
 int readBookmark(const QString& settingsFile)
 {
     bool ok = false;
-    const int bookmark = ReadProfileValue(settingsFile, QStringLiteral("frmTranslator"), QStringLiteral("Bookmark"),
-                                          QStringLiteral("0"))
-                             .trimmed()
-                             .toInt(&ok);
+    const int bookmark =
+        ReadProfileValue(settingsFile, QStringLiteral("frmTranslator"), QStringLiteral("Bookmark"), QStringLiteral("0"))
+            .trimmed()
+            .toInt(&ok);
     return ok ? bookmark : 0;
 }
 

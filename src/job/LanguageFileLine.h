@@ -8,7 +8,12 @@ namespace quillby {
 // section, any line holding "=" is a key line, whatever its first character.
 struct LanguageFileLine
 {
-    enum Kind { Other, Section, Key };
+    enum Kind
+    {
+        Other,
+        Section,
+        Key
+    };
 
     Kind kind = Other;
     QStringView sectionName; // Section: the line without its first and last character

@@ -4,8 +4,7 @@ namespace quillby {
 
 SectionTree::SectionTree(QObject* parent)
     : QAbstractItemModel(parent)
-{
-}
+{}
 
 void SectionTree::Clear()
 {

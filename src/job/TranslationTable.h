@@ -25,8 +25,18 @@ class TranslationTable : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { OriginalColumn = 0, TranslationColumn = 1, ColumnCount = 2 };
-    enum CellProperty { BackColour = 6, ForeColour = 7, FontBold = 13 };
+    enum Column
+    {
+        OriginalColumn = 0,
+        TranslationColumn = 1,
+        ColumnCount = 2
+    };
+    enum CellProperty
+    {
+        BackColour = 6,
+        ForeColour = 7,
+        FontBold = 13
+    };
 
     explicit TranslationTable(QObject* parent = nullptr);
 

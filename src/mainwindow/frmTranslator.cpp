@@ -126,9 +126,8 @@ void frmTranslator::buildControls()
     m_grid = new Grid(m_client);
     design(m_grid, 0, 2420, 7000, 3500);
 
-    connect(m_client, &xSplitter::SplitChange, this, [this] {
-        m_grid->SetColWidth(TranslationTable::OriginalColumn, m_grid->Width() / 2);
-    });
+    connect(m_client, &xSplitter::SplitChange, this,
+            [this] { m_grid->SetColWidth(TranslationTable::OriginalColumn, m_grid->Width() / 2); });
 
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
@@ -140,8 +139,7 @@ void frmTranslator::buildControls()
     bar->addWidget(m_statusPanel, 1);
 }
 
-QAction* frmTranslator::addItem(QMenu* menu, const QString& name, const QString& caption,
-                                const QKeySequence& shortcut)
+QAction* frmTranslator::addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
@@ -194,12 +192,12 @@ void frmTranslator::buildMenus()
     item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
 
     QMenu* options = addMenu(nullptr, QStringLiteral("menOptions"), QStringLiteral("Options"));
-    m_menTreeView = item(options, QStringLiteral("menTreeView"), QStringLiteral("Show TreeView"),
-                         QKeySequence(Qt::Key_F1));
+    m_menTreeView =
+        item(options, QStringLiteral("menTreeView"), QStringLiteral("Show TreeView"), QKeySequence(Qt::Key_F1));
     m_menTreeView->setCheckable(true);
     connect(m_menTreeView, &QAction::triggered, this, &frmTranslator::toggleTreeView);
-    m_menMoveDown = item(options, QStringLiteral("menMoveDown"), QStringLiteral("Move After Enter"),
-                         QKeySequence(Qt::Key_F4));
+    m_menMoveDown =
+        item(options, QStringLiteral("menMoveDown"), QStringLiteral("Move After Enter"), QKeySequence(Qt::Key_F4));
     m_menMoveDown->setCheckable(true);
     m_menMoveDown->setChecked(true);
     connect(m_menMoveDown, &QAction::triggered, this, [this](bool checked) { m_moveAfterEnter = checked; });
@@ -253,8 +251,7 @@ bool frmTranslator::Load(const Environment& environment)
     m_moveAfterEnter = m_menMoveDown->isChecked();
 
     const QString language = readSetting(QStringLiteral("LangFile"), QStringLiteral("English"));
-    m_interfaceLanguageFile =
-        QDir(environment.appFolder).filePath(QStringLiteral("Language/%1.lng").arg(language));
+    m_interfaceLanguageFile = QDir(environment.appFolder).filePath(QStringLiteral("Language/%1.lng").arg(language));
     for (QAction* item : std::as_const(m_menLangList))
         item->setChecked(item->text().compare(language, Qt::CaseInsensitive) == 0);
 

@@ -41,7 +41,8 @@ private:
 
     void setBookmark(const QByteArray& value)
     {
-        QVERIFY(test::writeBytes(path(QStringLiteral("settings.ini")), "[frmTranslator]\r\nBookmark=" + value + "\r\n"));
+        QVERIFY(
+            test::writeBytes(path(QStringLiteral("settings.ini")), "[frmTranslator]\r\nBookmark=" + value + "\r\n"));
     }
 
     bool load(bool safeMode = false)
@@ -89,9 +90,9 @@ private slots:
                  QByteArray());
         QVERIFY(load());
 
-        const QStringList nodes = {QStringLiteral("General"), QStringLiteral("Title "),   QStringLiteral("A"),
-                                   QString(),                 QStringLiteral("; note"),   QStringLiteral("General] ;"),
-                                   QStringLiteral("Empty")};
+        const QStringList nodes = {
+            QStringLiteral("General"), QStringLiteral("Title "),     QStringLiteral("A"),    QString(),
+            QStringLiteral("; note"),  QStringLiteral("General] ;"), QStringLiteral("Empty")};
         QCOMPARE(m_tree->Count(), nodes.size());
         QCOMPARE(m_table->Rows(), nodes.size() + 1);
         for (int i = 1; i <= m_tree->Count(); ++i)
@@ -102,10 +103,9 @@ private slots:
         QVERIFY(m_tree->isRoot(6));
         QCOMPARE(m_tree->FullPath(2), QStringLiteral("General\\Title "));
 
-        const QStringList originals = {QStringLiteral("[General]"), QStringLiteral("Main window"),
-                                       QStringLiteral("B=C"),       QStringLiteral("x"),
-                                       QStringLiteral("x"),         QStringLiteral("[General] ;x"),
-                                       QStringLiteral("[Empty]")};
+        const QStringList originals = {
+            QStringLiteral("[General]"), QStringLiteral("Main window"),  QStringLiteral("B=C"),    QStringLiteral("x"),
+            QStringLiteral("x"),         QStringLiteral("[General] ;x"), QStringLiteral("[Empty]")};
         for (int row = 1; row < m_table->Rows(); ++row)
             QCOMPARE(m_table->TextMatrix(row, 0), originals[row - 1]);
 
@@ -139,13 +139,13 @@ private slots:
         QTest::newRow("file missing") << QByteArray() << false << "Main window" << true;
         QTest::newRow("first duplicate wins") << header + "Title=Uno\r\nTitle=Due\r\n" << false << "Uno" << false;
         QTest::newRow("safe keeps spaces") << header + "; note\r\nTITLE= Titolo\r\n" << true << " Titolo" << false;
-        QTest::newRow("safe, key under next section")
-            << header + "[Other]\r\nTitle=Titolo\r\n" << true << "Main window" << true;
-        QTest::newRow("safe, spaces in names count") << QByteArray("[General]\r\nTitle =Titolo\r\n") << true
-                                                     << "Main window" << true;
+        QTest::newRow("safe, key under next section") << header + "[Other]\r\nTitle=Titolo\r\n"
+                                                      << true << "Main window" << true;
+        QTest::newRow("safe, spaces in names count")
+            << QByteArray("[General]\r\nTitle =Titolo\r\n") << true << "Main window" << true;
         QTest::newRow("safe, file missing") << QByteArray() << true << "Main window" << true;
-        QTest::newRow("long value not cut") << header + "Title=" + QByteArray(5000, 'x') + "\r\n" << false
-                                            << QString(5000, QLatin1Char('x')) << false;
+        QTest::newRow("long value not cut") << header + "Title=" + QByteArray(5000, 'x') + "\r\n"
+                                            << false << QString(5000, QLatin1Char('x')) << false;
     }
 
     void looksUpTranslations()
@@ -230,10 +230,10 @@ private slots:
         setBookmark("4");
         QVERIFY(load());
         const QStringList expected = {
-            QStringLiteral("busy 1"),      QStringLiteral("freeze"),      QStringLiteral("panes 0"),
-            QStringLiteral("caption One"), QStringLiteral("caption Two"), QStringLiteral("row 2"),
-            QStringLiteral("show 4,1"),    QStringLiteral("select 4"),    QStringLiteral("click 4"),
-            QStringLiteral("busy 0"),      QStringLiteral("panes 1"),     QStringLiteral("unfreeze"),
+            QStringLiteral("busy 1"),          QStringLiteral("freeze"),      QStringLiteral("panes 0"),
+            QStringLiteral("caption One"),     QStringLiteral("caption Two"), QStringLiteral("row 2"),
+            QStringLiteral("show 4,1"),        QStringLiteral("select 4"),    QStringLiteral("click 4"),
+            QStringLiteral("busy 0"),          QStringLiteral("panes 1"),     QStringLiteral("unfreeze"),
             QStringLiteral("caption Quillby"), QStringLiteral("focus")};
         QCOMPARE(m_window.calls, expected);
     }

@@ -99,8 +99,8 @@ private slots:
     // spacings, brackets, "=" in odd places, mixed line ends.
     void agreesWithTheRescanOnRandomFiles()
     {
-        const QList<QByteArray> pieces = {"[A]", "[a]", "[ A]", "[B]", "[", "[]", "[A", "k=1", "K=2", " k=3", "k =4",
-                                          "k= 5 ", "j=6", "=7", ";k=8", "k", "", "x=y=z", "[k=9]"};
+        const QList<QByteArray> pieces = {"[A]",  "[a]",   "[ A]", "[B]", "[",    "[]", "[A", "k=1",   "K=2",  " k=3",
+                                          "k =4", "k= 5 ", "j=6",  "=7",  ";k=8", "k",  "",   "x=y=z", "[k=9]"};
         const QList<QByteArray> ends = {"\r\n", "\n", "\r"};
         QRandomGenerator random(20261212);
         const QString file = m_dir.filePath(QStringLiteral("random.lng"));

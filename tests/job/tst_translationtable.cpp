@@ -26,10 +26,18 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("original");
         QTest::addColumn<QString>("translation");
-        QTest::newRow("two parts") << "a\tb" << "a" << "b";
-        QTest::newRow("one part") << "a" << "a" << "";
-        QTest::newRow("three parts") << "a\tb\tc" << "a" << "b";
-        QTest::newRow("leading tab") << "\tb" << "" << "b";
+        QTest::newRow("two parts") << "a\tb"
+                                   << "a"
+                                   << "b";
+        QTest::newRow("one part") << "a"
+                                  << "a"
+                                  << "";
+        QTest::newRow("three parts") << "a\tb\tc"
+                                     << "a"
+                                     << "b";
+        QTest::newRow("leading tab") << "\tb"
+                                     << ""
+                                     << "b";
     }
 
     void addItemCutsAtTabs()

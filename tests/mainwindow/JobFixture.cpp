@@ -35,8 +35,9 @@ JobFixture::JobFixture()
 
 void JobFixture::writeSettings(const QByteArray& extraLines) const
 {
-    const QByteArray text = "[frmTranslator]\r\nOriginal=" + original().toUtf8() + "\r\nTrans=" +
-                            translation().toUtf8() + "\r\nAlt=" + reference().toUtf8() + "\r\n" + extraLines;
+    const QByteArray text = "[frmTranslator]\r\nOriginal=" + original().toUtf8() +
+                            "\r\nTrans=" + translation().toUtf8() + "\r\nAlt=" + reference().toUtf8() + "\r\n" +
+                            extraLines;
     writeBytes(settings(), text);
 }
 

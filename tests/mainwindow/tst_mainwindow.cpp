@@ -61,8 +61,8 @@ private slots:
 
         auto row = [](const char* name, const char* menu, const char* caption, QKeySequence keys = {},
                       bool checked = false) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(menu)
-                                << QString::fromUtf8(caption) << keys << checked;
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(menu) << QString::fromUtf8(caption)
+                                << keys << checked;
         };
         row("menFile", "", "File");
         row("menSetup", "menFile", "Select Job");
@@ -199,7 +199,8 @@ private slots:
         QTRY_VERIFY(tree->isVisible());
         QVERIFY(action(window.get(), QStringLiteral("menTreeView"))->isChecked());
         const int third = window->centralWidget()->width() / 3;
-        QVERIFY2(qAbs(tree->width() - third) <= 2, qPrintable(QStringLiteral("%1 vs %2").arg(tree->width()).arg(third)));
+        QVERIFY2(qAbs(tree->width() - third) <= 2,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(tree->width()).arg(third)));
         QVERIFY(client->x() > tree->x() + tree->width());
         QVERIFY(qAbs(grid->ColWidth(0) - grid->Width() / 2) <= 15);
 
@@ -256,7 +257,13 @@ private slots:
         QCOMPARE(window->job().TranslationFile, job.translation());
         QCOMPARE(window->job().ReferenceFile, job.reference());
         QCOMPARE(window->grid()->Row(), 8);
-        QVERIFY(qAbs(window->frameGeometry().width() - size.width()) <= 1);
+        QVERIFY2(qAbs(window->frameGeometry().width() - size.width()) <= 1,
+                 qPrintable(QStringLiteral("%1x%2 vs %3x%4 stored %5")
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(setting(job.settings(), QStringLiteral("Width")))));
         QVERIFY(qAbs(window->frameGeometry().height() - size.height()) <= 1);
     }
 

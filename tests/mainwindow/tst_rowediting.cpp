@@ -36,8 +36,7 @@ private:
     {
         QByteArray bytes = JobFixture::TranslationBytes;
         const qsizetype at = bytes.indexOf(from);
-        return from.endsWith("\r\n") ? bytes.insert(at + from.size(), to)
-                                     : bytes.replace(at, from.size(), to);
+        return from.endsWith("\r\n") ? bytes.insert(at + from.size(), to) : bytes.replace(at, from.size(), to);
     }
 
     void typeInCell(int row, const QString& text)
@@ -91,8 +90,7 @@ private slots:
 
         QTest::newRow("replace, move on") << true << 2 << withLine("Finestra principale", "Titolo") << 3;
         QTest::newRow("replace, move off") << false << 2 << withLine("Finestra principale", "Titolo") << 2;
-        QTest::newRow("new key, last row stays") << true << 8 << withLine("Open=Apri file\r\n", "Save=Titolo\r\n")
-                                                 << 8;
+        QTest::newRow("new key, last row stays") << true << 8 << withLine("Open=Apri file\r\n", "Save=Titolo\r\n") << 8;
     }
 
     void enterInACellWritesAtOnce()
@@ -149,10 +147,17 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("original");
         QTest::addColumn<QString>("reference");
-        QTest::newRow("key") << 2 << "General\\Title" << "Main window" << "Hauptfenster";
-        QTest::newRow("non-ASCII reference") << 7 << "Menu\\Open" << "Open file" << QStringLiteral(u"Datei öffnen");
-        QTest::newRow("no reference") << 3 << "General\\OK" << "OK" << "";
-        QTest::newRow("section") << 6 << "Menu" << "[Menu]" << "";
+        QTest::newRow("key") << 2 << "General\\Title"
+                             << "Main window"
+                             << "Hauptfenster";
+        QTest::newRow("non-ASCII reference") << 7 << "Menu\\Open"
+                                             << "Open file" << QStringLiteral(u"Datei öffnen");
+        QTest::newRow("no reference") << 3 << "General\\OK"
+                                      << "OK"
+                                      << "";
+        QTest::newRow("section") << 6 << "Menu"
+                                 << "[Menu]"
+                                 << "";
     }
 
     void panesFollowTheCurrentRow()

@@ -69,7 +69,8 @@ QString describeDifference(const QByteArray& expected, const QByteArray& actual)
         return {};
     const QList<QByteArray> want = splitKeepingEnds(expected);
     const QList<QByteArray> got = splitKeepingEnds(actual);
-    QString report = QStringLiteral("bytes differ (expected %1, actual %2 bytes)\n").arg(expected.size()).arg(actual.size());
+    QString report =
+        QStringLiteral("bytes differ (expected %1, actual %2 bytes)\n").arg(expected.size()).arg(actual.size());
     const qsizetype lines = std::max(want.size(), got.size());
     int shown = 0;
     for (qsizetype i = 0; i < lines && shown < 20; ++i) {
