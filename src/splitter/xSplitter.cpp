@@ -259,8 +259,8 @@ void xSplitter::ResizeControls()
 void xSplitter::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    // Unlocking the window repaints it, so a layout that finds nothing is not retried from here:
-    // it would paint again and again. The first child to arrive brings the next paint.
+    // Unlocking the window repaints it, so a layout that finds no child is not tried from here:
+    // it would paint again and again. A child that arrives later is laid out at the next paint.
     const bool anyChild = std::any_of(m_children.cbegin(), m_children.cend(),
                                       [](const QPointer<QWidget>& child) { return child && !child->isWindow(); });
     if (!m_layout.barsCreated && anyChild)
