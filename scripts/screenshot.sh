@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp build-release/quillby "$work/"
 cp examples/sample-job/*.lng "$work/"
-scripts/write-sample-settings.sh "$work/quillby.ini" "$work" "TreeView=1" "Bookmark=19" \
+scripts/write-sample-settings.sh "$work/quillby.ini" "$work" "TreeView=1" "Bookmark=22" \
     "WindowState=0" "Width=15000" "Height=9600"
 
 mkdir -p "$(dirname "$out")"
