@@ -20,7 +20,11 @@ void setErrorTolerant(bool value)
 
 void InitErrorPolicy()
 {
-    tolerant = !qEnvironmentVariableIsSet("QUILLBY_STRICT_ERRORS");
+#ifdef QUILLBY_DEVELOPMENT_RUN
+    tolerant = false;
+#else
+    tolerant = true;
+#endif
 }
 
 void stepFailed(const char* where)

@@ -3,8 +3,8 @@
 namespace quillby::ErrorPolicy {
 
 // The program-wide switch: while it is set, a procedure that meets a failing step skips that
-// step and goes on. It is set in every normal run; a development run may leave it clear so
-// that failures surface at once.
+// step and goes on. It is set in every normal run; a build with QUILLBY_DEVELOPMENT_RUN
+// defined leaves it clear, so that failed steps are logged.
 bool ErrorTolerant();
 void setErrorTolerant(bool tolerant);
 void InitErrorPolicy();

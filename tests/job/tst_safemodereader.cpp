@@ -1,7 +1,6 @@
 #include "ReferenceRescan.h"
 #include "TestFiles.h"
 
-#include "ini/TextCodec.h"
 #include "job/SafeModeReader.h"
 
 #include <QRandomGenerator>
@@ -9,52 +8,6 @@
 #include <QtTest>
 
 using namespace quillby;
-
-namespace {
-
-struct Query
-{
-    QString section; // upper case, as the loader passes it
-    QString key;
-};
-
-// Every section and key name the file spells, in several cases and spacings, plus names it lacks.
-QList<Query> queriesFor(const QByteArray& bytes)
-{
-    QStringList sections = {QStringLiteral("MISSING"), QString()};
-    QStringList keys = {QStringLiteral("missing"), QString()};
-    const QString text = TextCodec::decodeFile(bytes);
-    for (const QStringView line : TextCodec::splitLines(text)) {
-        if (line.startsWith(QLatin1Char('['))) {
-            sections << (line.size() < 2 ? QString() : line.mid(1, line.size() - 2).toString()).toUpper();
-        } else if (const qsizetype equals = line.indexOf(QLatin1Char('=')); equals >= 0) {
-            const QString key = line.first(equals).toString();
-            keys << key << key.toLower() << key.trimmed();
-        }
-    }
-    sections.removeDuplicates();
-    keys.removeDuplicates();
-    QList<Query> queries;
-    for (const QString& section : sections)
-        for (const QString& key : keys)
-            queries.append({section, key});
-    return queries;
-}
-
-QString compareWithRescan(const QString& file, const QByteArray& bytes)
-{
-    const SafeModeReader reader(file);
-    const QString fallback = QStringLiteral("<default>");
-    for (const Query& query : queriesFor(bytes)) {
-        const QString fast = reader.ReadKeyDirect(query.key, fallback, query.section);
-        const QString slow = test::referenceReadKeyDirect(file, query.key, fallback, query.section);
-        if (fast != slow)
-            return QStringLiteral("[%1] %2: fast '%3', rescan '%4'").arg(query.section, query.key, fast, slow);
-    }
-    return {};
-}
-
-} // namespace
 
 class SafeModeReaderTest : public QObject
 {
@@ -91,7 +44,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString file = m_dir.filePath(QStringLiteral("fixture.lng"));
         QVERIFY(test::writeBytes(file, bytes));
-        const QString difference = compareWithRescan(file, bytes);
+        const QString difference = test::differenceFromRescan(file, bytes);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
@@ -110,7 +63,7 @@ private slots:
             for (int i = 0; i < lines; ++i)
                 bytes += pieces[random.bounded(int(pieces.size()))] + ends[random.bounded(int(ends.size()))];
             QVERIFY(test::writeBytes(file, bytes));
-            const QString difference = compareWithRescan(file, bytes);
+            const QString difference = test::differenceFromRescan(file, bytes);
             QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral("\nfile: ") +
                                                       QString::fromLatin1(bytes.toPercentEncoding())));
         }

@@ -1,6 +1,9 @@
 #include "ReferenceRescan.h"
 
 #include "ini/TextCodec.h"
+#include "job/SafeModeReader.h"
+
+#include <QStringList>
 
 #include <QFile>
 
@@ -52,6 +55,51 @@ QString referenceReadKeyDirect(const QString& file, const QString& key, const QS
         }
     }
     return result;
+}
+
+namespace {
+
+struct Query
+{
+    QString section; // upper case, as the loader passes it
+    QString key;
+};
+
+QList<Query> queriesFor(const QByteArray& bytes)
+{
+    QStringList sections = {QStringLiteral("MISSING"), QString()};
+    QStringList keys = {QStringLiteral("missing"), QString()};
+    const QString text = TextCodec::decodeFile(bytes);
+    for (const QStringView line : TextCodec::splitLines(text)) {
+        if (line.startsWith(QLatin1Char('['))) {
+            sections << (line.size() < 2 ? QString() : line.mid(1, line.size() - 2).toString()).toUpper();
+        } else if (const qsizetype equals = line.indexOf(QLatin1Char('=')); equals >= 0) {
+            const QString key = line.first(equals).toString();
+            keys << key << key.toLower() << key.trimmed();
+        }
+    }
+    sections.removeDuplicates();
+    keys.removeDuplicates();
+    QList<Query> queries;
+    for (const QString& section : std::as_const(sections))
+        for (const QString& key : std::as_const(keys))
+            queries.append({section, key});
+    return queries;
+}
+
+} // namespace
+
+QString differenceFromRescan(const QString& file, const QByteArray& bytes)
+{
+    const SafeModeReader reader(file);
+    const QString fallback = QStringLiteral("<default>");
+    for (const Query& query : queriesFor(bytes)) {
+        const QString fast = reader.ReadKeyDirect(query.key, fallback, query.section);
+        const QString slow = referenceReadKeyDirect(file, query.key, fallback, query.section);
+        if (fast != slow)
+            return QStringLiteral("[%1] %2: fast '%3', rescan '%4'").arg(query.section, query.key, fast, slow);
+    }
+    return {};
 }
 
 } // namespace quillby::test
