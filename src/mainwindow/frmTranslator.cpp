@@ -150,11 +150,10 @@ QAction* frmTranslator::addItem(QMenu* menu, const QString& name, const QString&
 void frmTranslator::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    auto addMenu = [this, bar](QMenu* parentMenu, const QString& name, const QString& caption) {
+    auto addMenu = [bar](QMenu* parentMenu, const QString& name, const QString& caption) {
         QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : bar->addMenu(caption);
         menu->setObjectName(name);
         menu->menuAction()->setObjectName(name);
-        Q_UNUSED(this);
         return menu;
     };
     auto separator = [](QMenu* menu, const QString& name) {
