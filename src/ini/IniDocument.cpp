@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -389,64 +394,123 @@ public:
 
     void parse()
     {
+        lines.reserve(size_t((text.size() - begin) / 48 + 8));
+        if constexpr (std::is_same_v<Unit, char>)
+            scanBytes();
+        else
+            scanUnits();
+        units = text.size() - begin;
+    }
+
+    // Line by line over any text: the plain way.
+    void scanUnits()
+    {
         const Unit* p = U::data(text);
         const qsizetype end = text.size();
-        lines.reserve(size_t((end - begin) / 48 + 8));
-        qsizetype current = kNoLine; // index of the section the lines belong to, if a first one
-        bool inSections = false;
         qsizetype i = begin;
         while (i < end) {
             const qsizetype start = i;
             qsizetype eq = -1;
-            while (i < end) {
-                const Unit c = p[i];
-                if (c == Unit('=') || c == Unit('\n') || c == Unit('\r'))
-                    break;
+            while (i < end && p[i] != Unit('=') && p[i] != Unit('\n') && p[i] != Unit('\r'))
                 ++i;
-            }
             if (i < end && p[i] == Unit('=')) {
                 eq = i - start;
                 while (i < end && p[i] != Unit('\n') && p[i] != Unit('\r'))
                     ++i;
             }
-            Line line;
-            line.start = start;
-            line.length = i - start;
+            const qsizetype length = i - start;
+            Eol eol = Eol::None;
             if (i < end) {
-                if (p[i] == Unit('\n')) {
-                    line.eol = Eol::Lf;
-                    ++i;
-                } else if (i + 1 < end && p[i + 1] == Unit('\n')) {
-                    line.eol = Eol::CrLf;
-                    i += 2;
-                } else {
-                    line.eol = Eol::Cr;
-                    ++i;
+                eol = p[i] == Unit('\n') ? Eol::Lf : (i + 1 < end && p[i + 1] == Unit('\n')) ? Eol::CrLf : Eol::Cr;
+                i += eolLength(eol);
+            }
+            addLine(start, length, eq, eol);
+        }
+    }
+
+    // The same over 8-bit text, sixteen bytes at a time: only the bytes "=", CR and LF
+    // matter, and a load of a large file is mostly this loop.
+    void scanBytes()
+    {
+#if defined(__SSE2__) || defined(_M_X64)
+        const char* p = text.constData();
+        const qsizetype end = text.size();
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i equals = _mm_set1_epi8('=');
+        qsizetype lineStart = begin;
+        qsizetype eq = -1;
+        for (qsizetype base = begin; base < end; base += 16) {
+            quint32 mask = 0;
+            if (end - base >= 16) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
+                const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)),
+                                                  _mm_cmpeq_epi8(chunk, equals));
+                mask = quint32(_mm_movemask_epi8(hits));
+            } else {
+                for (qsizetype j = 0; j < end - base; ++j) {
+                    const char c = p[base + j];
+                    if (c == '\n' || c == '\r' || c == '=')
+                        mask |= 1U << j;
                 }
             }
-            ++eolCounts[int(line.eol)];
-            const qsizetype id = qsizetype(lines.size());
-            if (line.length > 0 && p[start] == Unit('[')) {
-                line.kind = Kind::Section;
-                inSections = true;
-            } else if (inSections && eq >= 0) {
-                line.kind = Kind::Key;
-                line.eq = eq;
+            while (mask != 0) {
+                const qsizetype at = base + std::countr_zero(mask);
+                mask &= mask - 1;
+                if (at < lineStart) // the LF of a CR LF already taken
+                    continue;
+                const char c = p[at];
+                if (c == '=') {
+                    if (eq < 0)
+                        eq = at - lineStart;
+                    continue;
+                }
+                const Eol eol = c == '\n' ? Eol::Lf : (at + 1 < end && p[at + 1] == '\n') ? Eol::CrLf : Eol::Cr;
+                addLine(lineStart, at - lineStart, eq, eol);
+                lineStart = at + eolLength(eol);
+                eq = -1;
             }
-            if (tracksUtf8()) {
-                line.utf8 = utf8Status(p + start, line.length);
-                invalidUtf8Lines += (line.utf8 & InvalidUtf8) ? 1 : 0;
-                nonAsciiLines += (line.utf8 & NonAscii) ? 1 : 0;
-            }
-            lines.push_back(line);
-            link(id);
-            if (line.kind == Kind::Section)
-                current = addSection(id);
-            else if (line.kind == Kind::Key && current != kNoLine)
-                sections[size_t(current)].lastKey = id;
         }
-        units = end - begin;
+        if (lineStart < end)
+            addLine(lineStart, end - lineStart, eq, Eol::None);
+#else
+        scanUnits();
+#endif
     }
+
+    void addLine(qsizetype start, qsizetype length, qsizetype eq, Eol eol)
+    {
+        const Unit* p = U::data(text);
+        Line line;
+        line.start = start;
+        line.length = length;
+        line.eol = eol;
+        ++eolCounts[int(eol)];
+        if (length > 0 && p[start] == Unit('[')) {
+            line.kind = Kind::Section;
+            m_inSections = true;
+        } else if (m_inSections && eq >= 0) {
+            line.kind = Kind::Key;
+            line.eq = eq;
+        }
+        if (tracksUtf8()) {
+            line.utf8 = utf8Status(p + start, length);
+            invalidUtf8Lines += (line.utf8 & InvalidUtf8) ? 1 : 0;
+            nonAsciiLines += (line.utf8 & NonAscii) ? 1 : 0;
+        }
+        const qsizetype id = qsizetype(lines.size());
+        lines.push_back(line);
+        link(id);
+        if (line.kind == Kind::Section)
+            m_current = addSection(id);
+        else if (line.kind == Kind::Key && m_current != kNoLine)
+            sections[size_t(m_current)].lastKey = id;
+    }
+
+    // Parsing state: whether a section line was seen, and the first-of-its-name section
+    // that the lines now belong to.
+    bool m_inSections = false;
+    qsizetype m_current = kNoLine;
 
     void link(qsizetype id)
     {

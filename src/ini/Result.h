@@ -20,8 +20,7 @@ private:
     Result() = default;
     explicit Result(QString error)
         : m_error(error.isNull() ? QStringLiteral("") : std::move(error))
-    {
-    }
+    {}
 
     QString m_error; // null on success
 };

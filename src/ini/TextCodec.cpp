@@ -116,11 +116,15 @@ QString decode(QByteArrayView bytes, TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Utf8:
-    case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf8Bom: {
         // QString::fromUtf8 drops a leading U+FEFF; here it is text and must stay.
-        if (bytes.startsWith(QByteArrayView(kUtf8Bom)))
-            return QChar(QChar::ByteOrderMark) + QString::fromUtf8(bytes.sliced(3));
-        return QString::fromUtf8(bytes);
+        qsizetype marks = 0;
+        while (bytes.sliced(marks * 3).startsWith(QByteArrayView(kUtf8Bom)))
+            ++marks;
+        if (marks == 0)
+            return QString::fromUtf8(bytes);
+        return QString(marks, QChar(QChar::ByteOrderMark)) + QString::fromUtf8(bytes.sliced(marks * 3));
+    }
     case TextEncoding::Utf16LE:
         return decodeUtf16(bytes, true);
     case TextEncoding::Utf16BE:

@@ -78,6 +78,9 @@ void TextCodecTest::decodeKeepsWhatQtWouldDrop_data()
     QTest::newRow("utf-8, text starting with U+FEFF") << QByteArray("\xef\xbb\xbf"
                                                                     "a")
                                                       << TextEncoding::Utf8 << QStringLiteral("\uFEFFa");
+    QTest::newRow("utf-8, text starting with two U+FEFF") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
+                                                                        "a")
+                                                          << TextEncoding::Utf8 << QStringLiteral("\uFEFF\uFEFFa");
     QTest::newRow("utf-16 le, unpaired surrogate")
         << QByteArray("\x00\xd8"
                       "a\0",

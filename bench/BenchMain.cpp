@@ -1,0 +1,190 @@
+// Measures the INI engine against the floor of reading a file and against inih, on a
+// generated job. Prints one line per figure: RESULT <name> <value> <unit>.
+
+#include "SyntheticJob.h"
+
+#include "app/ProfileAccess.h"
+#include "ini/IniDocument.h"
+
+#include <INIReader.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace quillby;
+using namespace quillby::bench;
+
+namespace {
+
+constexpr int kRuns = 9;
+constexpr int kKeysPerSection = 250;
+
+double medianMs(const std::function<void()>& work, int runs = kRuns)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const char* name, double value, const char* unit)
+{
+    std::printf("RESULT %s %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+void report(const std::string& name, double value, const char* unit)
+{
+    report(name.c_str(), value, unit);
+}
+
+// Keeps the compiler from dropping work whose result is never used.
+volatile qsizetype g_sink = 0;
+
+[[noreturn]] void die(const char* what)
+{
+    std::fprintf(stderr, "bench: %s\n", what);
+    std::exit(1);
+}
+
+// (a) the floor: read the file and split it into lines.
+double readAndSplit(const QString& path)
+{
+    return medianMs([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            die("cannot read the job");
+        const QByteArray bytes = file.readAll();
+        std::vector<QByteArrayView> lines;
+        lines.reserve(size_t(bytes.size() / 32));
+        const char* p = bytes.constData();
+        const char* end = p + bytes.size();
+        while (p < end) {
+            const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = eol ? eol : end;
+            lines.emplace_back(p, stop - p - (stop > p && stop[-1] == '\r' ? 1 : 0));
+            p = stop + 1;
+        }
+        g_sink = g_sink + qsizetype(lines.size());
+    });
+}
+
+// (b) inih's reader parses the file, then every key is looked up.
+double inihParseAndLookUp(const SyntheticJob& job)
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    keys.reserve(job.keys.size());
+    for (const auto& [section, key] : job.keys)
+        keys.emplace_back(section.toStdString(), key.toStdString());
+    const std::string path = job.translationFile.toStdString();
+    const std::string missing;
+    return medianMs([&] {
+        const INIReader reader(path);
+        if (reader.ParseError() != 0)
+            die("inih could not parse the job");
+        qsizetype found = 0;
+        for (const auto& [section, key] : keys)
+            found += qsizetype(reader.Get(section, key, missing).size());
+        g_sink = g_sink + found;
+    });
+}
+
+// (c) the engine loads a snapshot, then every key is looked up.
+double engineParseAndLookUp(const SyntheticJob& job)
+{
+    return medianMs([&] {
+        IniDocument document;
+        if (!IniDocument::load(job.translationFile, document))
+            die("the engine could not load the job");
+        qsizetype found = 0;
+        for (const auto& [section, key] : job.keys) {
+            const std::optional<QString> value = document.value(section, key);
+            if (!value)
+                die("the engine missed a key");
+            found += value->size();
+        }
+        g_sink = g_sink + found;
+    });
+}
+
+// Returns the engine's cost per key, in nanoseconds.
+double compareWithInih(const QString& folder, int sections, const char* label)
+{
+    const SyntheticJob job = generateJob(folder, sections, kKeysPerSection);
+    const double inih = inihParseAndLookUp(job);
+    const double engine = engineParseAndLookUp(job);
+    const std::string suffix = std::string("_") + label;
+    report("inih" + suffix + "_ms", inih, "ms");
+    report("engine" + suffix + "_ms", engine, "ms");
+    report("engine_vs_inih" + suffix, engine / inih, "ratio");
+    report("engine_per_key" + suffix + "_ns", engine * 1e6 / double(job.keys.size()), "ns");
+    report("inih_per_key" + suffix + "_ns", inih * 1e6 / double(job.keys.size()), "ns");
+    return engine * 1e6 / double(job.keys.size());
+}
+
+} // namespace
+
+int main()
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        die("no temporary folder");
+
+    // The 50,000-key job: the floor, inih against the engine, and one write.
+    const SyntheticJob job = generateJob(dir.path(), 200, kKeysPerSection);
+    report("job_keys_50k", double(job.keys.size()), "keys");
+    report("job_size_50k", double(job.translationBytes) / (1024.0 * 1024.0), "MiB");
+    report("read_split_50k_ms", readAndSplit(job.translationFile), "ms");
+    const double inih50 = inihParseAndLookUp(job);
+    const double engine50 = engineParseAndLookUp(job);
+    report("inih_50k_ms", inih50, "ms");
+    report("engine_50k_ms", engine50, "ms");
+    report("engine_vs_inih_50k", engine50 / inih50, "ratio");
+
+    // (d) one write into the file against (e) a plain atomic rewrite of the same bytes. A
+    // key in the middle; the value alternates, so every write changes the file.
+    const auto& [section, key] = job.keys[job.keys.size() / 2];
+    int round = 0;
+    const double write = medianMs([&] {
+        const QString value = QStringLiteral("Written value number %1").arg(++round % 2);
+        if (!WriteProfileValue(job.translationFile, section, key, value))
+            die("the write failed");
+    });
+    QFile current(job.translationFile);
+    if (!current.open(QIODevice::ReadOnly))
+        die("cannot read the job");
+    const QByteArray bytes = current.readAll();
+    current.close();
+    const double rewrite = medianMs([&] {
+        QSaveFile file(job.translationFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            die("the rewrite failed");
+    });
+    report("write_profile_value_ms", write, "ms");
+    report("savefile_rewrite_ms", rewrite, "ms");
+    report("write_vs_savefile", write / rewrite, "ratio");
+
+    // Growth: the same comparison at 10,000 and 200,000 keys.
+    QTemporaryDir small;
+    QTemporaryDir large;
+    const double perKey10k = compareWithInih(small.path(), 40, "10k");
+    const double perKey200k = compareWithInih(large.path(), 800, "200k");
+    report("engine_per_key_50k_ns", engine50 * 1e6 / double(job.keys.size()), "ns");
+    // Linear growth keeps the cost per key flat: a ratio near 1.
+    report("engine_per_key_200k_vs_10k", perKey200k / perKey10k, "ratio");
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "SyntheticJob.h"
+
+#include "ini/AtomicFile.h"
+
+#include <QDir>
+
+#include <random>
+
+namespace quillby::bench {
+
+namespace {
+
+// Letters and spaces only: no character that some INI reader could take for a comment.
+QByteArray randomText(std::mt19937& random, int length)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::uniform_int_distribution<int> letter(0, int(sizeof(letters)) - 2);
+    std::uniform_int_distribution<int> word(3, 9);
+    QByteArray text;
+    text.reserve(length);
+    int nextSpace = word(random);
+    while (text.size() < length) {
+        const bool space = nextSpace-- == 0 && text.size() + 1 < length;
+        if (space)
+            nextSpace = word(random);
+        text.append(space ? ' ' : letters[letter(random)]);
+    }
+    return text;
+}
+
+} // namespace
+
+SyntheticJob generateJob(const QString& folder, int sections, int keysPerSection, quint32 seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> valueLength(20, 80);
+    std::uniform_int_distribution<int> percent(0, 99);
+
+    SyntheticJob job;
+    job.originalFile = QDir(folder).filePath(QStringLiteral("original.lng"));
+    job.translationFile = QDir(folder).filePath(QStringLiteral("translation.lng"));
+    job.keys.reserve(size_t(sections) * size_t(keysPerSection));
+
+    QByteArray original;
+    QByteArray translation;
+    for (int s = 0; s < sections; ++s) {
+        const QByteArray section = "frmWindow" + QByteArray::number(s);
+        original += '[' + section + "]\r\n";
+        translation += '[' + section + "]\r\n";
+        for (int k = 0; k < keysPerSection; ++k) {
+            const QByteArray key = "lblCaption" + QByteArray::number(k);
+            const QByteArray text = randomText(random, valueLength(random));
+            original += key + '=' + text + "\r\n";
+            const bool translated = percent(random) < 90;
+            translation += key + '=' + (translated ? randomText(random, valueLength(random)) : text) + "\r\n";
+            job.keys.emplace_back(QString::fromLatin1(section), QString::fromLatin1(key));
+        }
+    }
+    AtomicFile::write(job.originalFile, original);
+    AtomicFile::write(job.translationFile, translation);
+    job.translationBytes = translation.size();
+    return job;
+}
+
+} // namespace quillby::bench
