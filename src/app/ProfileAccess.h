@@ -8,8 +8,7 @@ namespace quillby {
 
 // Reads a key of a section afresh from the file. A missing file, section or key gives the
 // default; a key stored empty gives "". The whole value is returned, without a length cut.
-QString ReadProfileValue(const QString& file, const QString& section, const QString& key,
-                         const QString& defaultValue);
+QString ReadProfileValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue);
 
 // Stores key=value under the section at once, creating the key, the section or the file as
 // needed. Fails, leaving the file byte-identical, when the write cannot be done.
