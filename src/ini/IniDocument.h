@@ -21,13 +21,37 @@ class IniDocumentPrivate;
 // file exactly, including comments, unknown lines, spacing, BOM, line endings and a
 // missing final newline.
 //
-// Lookups follow the profile rules: section and key names match without regard to case
-// or to the spaces around them; the first section of a name and the first key in it win;
-// a value comes back without the spaces around it. A line under a section that holds "="
-// is a key line whatever its first character; quotes are kept.
+// Lines end at CR LF, a lone LF or a lone CR. A line whose first character is "[" is a
+// section line, named by the line without its first and last character. After the first
+// section line, any other line that holds "=" is a key line, whatever its first character:
+// the key is the text before the first "=", the value the text after it; quotes are kept
+// and there is no comment syntax. Lines before the first section line are no keys.
+//
+// Lookups: section and key names match without regard to case (simple Unicode case
+// folding) or to the spaces around them; the first section of a name and the first key in
+// it win, for reads and writes alike; a value comes back whole, without the spaces around
+// it. Only spaces are trimmed, not tabs.
+//
+// Writes:
+// - An existing key gets its new value in place of the old one; the key, the "=" and the
+//   spaces on either side of the old value stay as they were.
+// - A missing key is added after the last key line of its section (after the section line
+//   when it has none), with the line end of the line it follows.
+// - A missing section is added at the end with its key, as "[section]" and "key=value".
+// - When the file's last line has no line end, it gets one in the file's most common style
+//   (CR LF when there is none), and the file still ends without one. This is the only
+//   byte a write changes outside the lines it writes.
+// - New text is encoded in the file's own encoding; a new document is UTF-8 without BOM
+//   with CR LF line ends.
+// - A write is refused, changing nothing, when what it writes would not read back the
+//   same: a line break anywhere, a value with a space at either end, a new key name that
+//   holds "=" or starts with "[", text the encoding cannot hold, or a change that would
+//   turn a Windows-1252 file into valid UTF-8 while it holds other non-ASCII bytes.
 //
 // Batches: load once, call value() or setValue() many times, then save() once. The bytes
-// are the same as writing key by key through the profile functions.
+// are the same as writing key by key through the profile functions. Keys are indexed per
+// section on first use, so even a const document changes inside: it is not for sharing
+// between threads.
 class IniDocument
 {
 public:
@@ -41,7 +65,7 @@ public:
     static IniDocument fromBytes(const QByteArray& bytes);
 
     // Reads and parses a file. A missing file gives an empty document and success, with
-    // *existed set false; an unreadable file gives a failure.
+    // *existed set false; an unreadable file, a folder or a file over 1 GiB gives a failure.
     static Result load(const QString& path, IniDocument& document, bool* existed = nullptr);
 
     TextEncoding encoding() const;

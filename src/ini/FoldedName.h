@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace quillby::detail {
+
+// A section or key name as lookups see it, trimmed of spaces: the plain ASCII bytes of the
+// file where it can be, else text. Names compare and hash by simple case folding of each
+// code point, the rule of QString::compare with Qt::CaseInsensitive.
+struct FoldedName
+{
+    const char* ascii = nullptr; // when set, the name is these asciiSize bytes
+    qsizetype asciiSize = 0;
+    QStringView text;
+    QString owned; // backs text when the name had to be decoded
+};
+
+quint64 hashName(const FoldedName& name);
+bool sameName(const FoldedName& a, const FoldedName& b);
+
+// A name the caller asks for.
+FoldedName queryName(QStringView text);
+
+// Only spaces count, not tabs.
+QStringView trimSpaces(QStringView text);
+
+// The section name of a section line: the line without its first and its last character
+// (a surrogate pair counting as one).
+QStringView sectionNameOfLine(QStringView line);
+
+} // namespace quillby::detail
