@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 
@@ -35,12 +36,6 @@ public:
 
     template<typename F>
     decltype(auto) visit(F&& f)
-    {
-        return std::visit(std::forward<F>(f), body);
-    }
-
-    template<typename F>
-    decltype(auto) visit(F&& f) const
     {
         return std::visit(std::forward<F>(f), body);
     }
@@ -139,14 +134,16 @@ QByteArray IniDocument::toBytes() const
             return body.serialize();
         } else {
             const QString text = body.serialize();
-            QByteArray bytes = d->utf16Bom;
-            bytes.reserve(bytes.size() + text.size() * 2 + d->utf16OddByte.size());
+            const qsizetype bomSize = d->utf16Bom.size();
+            QByteArray bytes(bomSize + text.size() * 2, Qt::Uninitialized);
+            std::copy(d->utf16Bom.cbegin(), d->utf16Bom.cend(), bytes.begin());
             // Units go out as they are; unpaired surrogates in the file survive.
             const bool littleEndian = body.encoding == TextEncoding::Utf16LE;
+            char* out = bytes.data() + bomSize;
             for (const QChar c : text) {
                 const char16_t u = c.unicode();
-                bytes.append(char(littleEndian ? u & 0xFF : u >> 8));
-                bytes.append(char(littleEndian ? u >> 8 : u & 0xFF));
+                *out++ = char(littleEndian ? u & 0xFF : u >> 8);
+                *out++ = char(littleEndian ? u >> 8 : u & 0xFF);
             }
             bytes.append(d->utf16OddByte);
             return bytes;
