@@ -1,6 +1,7 @@
 // Measures the INI engine against the floor of reading a file and against inih, on a
 // generated job. Prints one line per figure: RESULT <name> <value> <unit>.
 
+#include "LoadBenchmark.h"
 #include "SyntheticJob.h"
 
 #include "app/ProfileAccess.h"
@@ -10,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -138,8 +140,11 @@ double compareWithInih(const QString& folder, int sections, const char* label)
 
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (argc == 4 && std::strcmp(argv[1], "--load-peak-rss") == 0)
+        return loadAndPrintPeakRss(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+
     QTemporaryDir dir;
     if (!dir.isValid())
         die("no temporary folder");
@@ -154,6 +159,14 @@ int main()
     report("inih_50k_ms", inih50, "ms");
     report("engine_50k_ms", engine50, "ms");
     report("engine_vs_inih_50k", engine50 / inih50, "ratio");
+
+    // The whole job load into the table and the tree, against the same inih figure. The peak
+    // memory is measured in a fresh run of this program.
+    const QString resolved = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QByteArray self = resolved.isEmpty() ? QByteArray(argv[0]) : resolved.toLocal8Bit();
+    runLoadBenchmarks(
+        job, inih50, self.constData(), [](const std::function<void()>& work) { return medianMs(work); },
+        [](const char* name, double value, const char* unit) { report(name, value, unit); });
 
     // (d) one write into the file against (e) a plain atomic rewrite of the same bytes. A
     // key in the middle; the value alternates, so every write changes the file.
