@@ -1,17 +1,8 @@
 #include "job/LanguageFileLine.h"
 
-namespace quillby {
+#include "ini/FoldedName.h"
 
-QStringView trimSpaces(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.sliced(begin, end - begin);
-}
+namespace quillby {
 
 QStringView sectionNameOf(QStringView sectionLine)
 {
@@ -33,7 +24,7 @@ LanguageFileLine LanguageFileLine::classify(QStringView line, bool afterFirstSec
         return result;
     result.kind = Key;
     result.key = line.first(equals);
-    result.value = trimSpaces(line.sliced(equals + 1));
+    result.value = detail::trimSpaces(line.sliced(equals + 1));
     return result;
 }
 

@@ -25,9 +25,6 @@ struct LanguageFileLine
     static LanguageFileLine classify(QStringView line, bool afterFirstSection);
 };
 
-// Removes spaces (not tabs or other white space) from both ends.
-QStringView trimSpaces(QStringView text);
-
 // The line without its first and last character; "" for the single character "[".
 QStringView sectionNameOf(QStringView sectionLine);
 

@@ -1,4 +1,5 @@
 #include "JobFixture.h"
+#include "MessageRecorder.h"
 
 #include "app/MessageBox.h"
 #include "app/ProfileAccess.h"
@@ -37,19 +38,12 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private:
-    QList<MessageBox::Message> m_messages;
+    std::unique_ptr<test::MessageRecorder> m_recorder;
 
 private slots:
-    void init()
-    {
-        m_messages.clear();
-        MessageBox::setAnswerer([this](const MessageBox::Message& message) {
-            m_messages.append(message);
-            return QMessageBox::Ok;
-        });
-    }
+    void init() { m_recorder = std::make_unique<test::MessageRecorder>(); }
 
-    void cleanup() { MessageBox::setAnswerer(nullptr); }
+    void cleanup() { m_recorder.reset(); }
 
     void menuTree_data()
     {
@@ -273,14 +267,14 @@ private slots:
         job.writeSettings();
         auto first = job.start();
         QVERIFY(first);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_recorder->messages.isEmpty());
 
         frmTranslator second;
         QVERIFY(!second.Load(job.environment()));
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages[0].text, QStringLiteral("Il programma è già in funzione"));
-        QCOMPARE(m_messages[0].caption, QStringLiteral("Quillby"));
-        QCOMPARE(m_messages[0].icon, QMessageBox::Warning);
+        QCOMPARE(m_recorder->messages.size(), 1);
+        QCOMPARE(m_recorder->messages[0].text, QStringLiteral("Il programma è già in funzione"));
+        QCOMPARE(m_recorder->messages[0].caption, QStringLiteral("Quillby"));
+        QCOMPARE(m_recorder->messages[0].icon, QMessageBox::Warning);
         const QByteArray before = test::readBytes(job.settings());
         second.close();
         QCOMPARE(test::readBytes(job.settings()), before); // the refused instance saves nothing

@@ -1,4 +1,5 @@
 #include "JobFixture.h"
+#include "MessageRecorder.h"
 
 #include "app/MessageBox.h"
 #include "grid/Grid.h"
@@ -24,7 +25,7 @@ class RowEditingTest : public QObject
 private:
     std::unique_ptr<JobFixture> m_job;
     std::unique_ptr<frmTranslator> m_window;
-    QList<MessageBox::Message> m_messages;
+    std::unique_ptr<test::MessageRecorder> m_recorder;
 
     Grid* grid() const { return m_window->grid(); }
     QPlainTextEdit* box() const { return m_window->findChild<QPlainTextEdit*>(QStringLiteral("txtTrans")); }
@@ -60,11 +61,7 @@ private:
 private slots:
     void init()
     {
-        m_messages.clear();
-        MessageBox::setAnswerer([this](const MessageBox::Message& message) {
-            m_messages.append(message);
-            return QMessageBox::Ok;
-        });
+        m_recorder = std::make_unique<test::MessageRecorder>();
         m_job = std::make_unique<JobFixture>();
         m_job->writeSettings();
         m_window = m_job->start();
@@ -78,7 +75,7 @@ private slots:
         m_window.reset();
         QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_job.reset();
-        MessageBox::setAnswerer(nullptr);
+        m_recorder.reset();
     }
 
     void enterInACellWritesAtOnce_data()
@@ -108,7 +105,7 @@ private slots:
         QCOMPARE(grid()->table()->cellAt(row, 1).foreColour, RowColours::EditedColour);
         QTRY_COMPARE(grid()->Row(), nextRow);
         QCOMPARE(box()->toPlainText(), grid()->TextMatrix(nextRow, 1));
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_recorder->messages.isEmpty());
     }
 
     void anUnchangedEditWritesNothing()
@@ -127,7 +124,7 @@ private slots:
         typeInCell(5, QStringLiteral("x"));
         QCOMPARE(grid()->TextMatrix(5, 1), QString());
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_recorder->messages.isEmpty());
     }
 
     void theOriginalColumnCannotBeEdited()
@@ -259,9 +256,9 @@ private slots:
         QTest::keyClick(box(), Qt::Key_Return);
         QTRY_VERIFY(grid()->hasFocus());
 
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].text.contains(m_job->translation()));
-        QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(m_recorder->messages.size(), 1);
+        QVERIFY(m_recorder->messages[0].text.contains(m_job->translation()));
+        QCOMPARE(m_recorder->messages[0].icon, QMessageBox::Critical);
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
         QVERIFY(grid()->table()->cellAt(2, 1).foreColour != RowColours::EditedColour);
         QCOMPARE(grid()->TextMatrix(2, 1), text); // kept, to be fixed or copied
