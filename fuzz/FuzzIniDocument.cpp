@@ -276,7 +276,7 @@ QString pickValue(FuzzedDataProvider& input, const Reading& reading)
 
 bool mustRefuse(const QString& value)
 {
-    return value.contains(u'\r') || value.contains(u'\n') || value.startsWith(u' ') || value.endsWith(u' ');
+    return value.contains(u'\r') || value.contains(u'\n');
 }
 
 void checkReading(const IniDocument& document, const Reading& reading)
@@ -336,28 +336,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         CHECK_SAYING(!mustRefuse(write.value), write.value);
-        CHECK(batch.value(write.section, write.key) == write.value);
+        // Reads drop the spaces around a value; the file keeps them.
+        const QString readBack = trimSpaces(write.value);
+        CHECK(batch.value(write.section, write.key) == readBack);
         const IniDocument reloaded = IniDocument::fromBytes(after);
         CHECK(reloaded.toBytes() == after);
-        CHECK(reloaded.value(write.section, write.key) == write.value);
+        CHECK(reloaded.value(write.section, write.key) == readBack);
         checkLocality(before, after);
 
         // Every other key reads as before; the written one reads as written.
         Reading expected = reading;
         const Section* section = expected.section(write.section);
         if (!section) {
-            expected.sections.append(Section{trimSpaces(write.section), {Key{trimSpaces(write.key), write.value}}});
+            expected.sections.append(Section{trimSpaces(write.section), {Key{trimSpaces(write.key), readBack}}});
         } else {
             Section& s = expected.sections[section - expected.sections.constData()];
             bool found = false;
             for (Key& k : s.keys) {
                 if (!found && sameName(k.name, trimSpaces(write.key))) {
-                    k.value = write.value;
+                    k.value = readBack;
                     found = true;
                 }
             }
             if (!found)
-                s.keys.append(Key{trimSpaces(write.key), write.value});
+                s.keys.append(Key{trimSpaces(write.key), readBack});
         }
         const Reading now = read(after);
         CHECK(now == expected);

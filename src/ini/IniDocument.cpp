@@ -168,10 +168,6 @@ Result IniDocument::setValue(const QString& section, const QString& key, const Q
             refusal.reason = QStringLiteral("the value holds a line break");
             return false;
         }
-        if (value.startsWith(u' ') || value.endsWith(u' ')) {
-            refusal.reason = QStringLiteral("the value starts or ends with a space, which reading would drop");
-            return false;
-        }
         qsizetype sectionIndex = kNoLine;
         const qsizetype id = body.findKeyLine(section, key, &sectionIndex);
         if (id != kNoLine)

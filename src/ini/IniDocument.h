@@ -43,10 +43,12 @@ class IniDocumentPrivate;
 //   byte a write changes outside the lines it writes.
 // - New text is encoded in the file's own encoding; a new document is UTF-8 without BOM
 //   with CR LF line ends.
+// - A value is written as given, spaces around it included: programs that read their
+//   language files literally see them, while reads here trim them.
 // - A write is refused, changing nothing, when what it writes would not read back the
-//   same: a line break anywhere, a value with a space at either end, a new key name that
-//   holds "=" or starts with "[", text the encoding cannot hold, or a change that would
-//   turn a Windows-1252 file into valid UTF-8 while it holds other non-ASCII bytes.
+//   same: a line break anywhere, a new key name that holds "=" or starts with "[", text
+//   the encoding cannot hold, or a change that would turn a Windows-1252 file into valid
+//   UTF-8 while it holds other non-ASCII bytes.
 //
 // Batches: load once, call value() or setValue() many times, then save() once. The bytes
 // are the same as writing key by key through the profile functions. Keys are indexed per

@@ -302,13 +302,6 @@ void IniDocumentTest::refusedWriteChangesNothing_data()
     QTest::newRow("line break in a new section")
         << crlf << Write{QStringLiteral("New\nSection"), QStringLiteral("k"), QStringLiteral("v")}
         << QStringLiteral("line break");
-    QTest::newRow("space before a value")
-        << crlf << Write{QStringLiteral("General"), QStringLiteral("Title"), QStringLiteral(" a")}
-        << QStringLiteral("space");
-    QTest::newRow("space after a value") << crlf
-                                         << Write{QStringLiteral("General"), QStringLiteral("Title"),
-                                                  QStringLiteral("a ")}
-                                         << QStringLiteral("space");
     QTest::newRow("= in a new key") << crlf << Write{QStringLiteral("General"), QStringLiteral("a=b"), QString()}
                                     << QStringLiteral("\"=\"");
     QTest::newRow("[ opening a new key") << crlf << Write{QStringLiteral("General"), QStringLiteral("[a"), QString()}

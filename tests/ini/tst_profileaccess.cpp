@@ -62,6 +62,7 @@ private slots:
     void readGivesTheDefaultWhenAnythingIsMissing_data();
     void readGivesTheDefaultWhenAnythingIsMissing();
     void emptyStoredValue();
+    void spacesAroundAValueAreWrittenAsTyped();
     void valueLengths();
     void appSettingCutKeepsSurrogatePairsWhole();
     void writesFollowTheOrderOfCalls();
@@ -117,6 +118,16 @@ void ProfileAccessTest::emptyStoredValue()
              QString(QLatin1String("")));
     QCOMPARE(GetAppSetting(QStringLiteral("frmTranslator"), QStringLiteral("Cancel"), QStringLiteral("fallback")),
              QStringLiteral("fallback"));
+}
+
+void ProfileAccessTest::spacesAroundAValueAreWrittenAsTyped()
+{
+    // Programs that read their language files literally see the spaces; reads here trim them.
+    QVERIFY(test::writeBytes(SettingsFile(), "[S]\r\nk = old\r\n"));
+    QVERIFY(WriteProfileValue(SettingsFile(), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral(" Nome: ")));
+    QCOMPARE(test::readBytes(SettingsFile()), QByteArray("[S]\r\nk =  Nome: \r\n"));
+    QCOMPARE(ReadProfileValue(SettingsFile(), QStringLiteral("S"), QStringLiteral("k"), QString()),
+             QStringLiteral("Nome:"));
 }
 
 void ProfileAccessTest::valueLengths()
