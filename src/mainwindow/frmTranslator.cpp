@@ -7,6 +7,7 @@
 #include "app/Twips.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowUpdateLock.h"
+#include "commands/ResetColours.h"
 #include "grid/Grid.h"
 #include "job/JobLoader.h"
 #include "job/SectionTree.h"
@@ -170,7 +171,7 @@ void frmTranslator::buildMenus()
     item(file, QStringLiteral("menSetup"), QStringLiteral("Select Job"));
     separator(file, QStringLiteral("menSep1"));
     QAction* reset = item(file, QStringLiteral("menReset"), QStringLiteral("Reset Colors"));
-    connect(reset, &QAction::triggered, this, &frmTranslator::LoadFile);
+    connect(reset, &QAction::triggered, this, [this] { ResetColours::run(*this); });
     item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
     item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
     separator(file, QStringLiteral("menSep3"));

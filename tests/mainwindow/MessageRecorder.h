@@ -6,7 +6,8 @@
 
 namespace quillby::test {
 
-// Answers every message box with OK while it lives, and keeps what was shown.
+// Answers every message box while it lives (with OK unless told otherwise), and keeps what
+// was shown.
 class MessageRecorder
 {
 public:
@@ -14,7 +15,7 @@ public:
     {
         MessageBox::setAnswerer([this](const MessageBox::Message& message) {
             messages.append(message);
-            return QMessageBox::Ok;
+            return answer;
         });
     }
     ~MessageRecorder() { MessageBox::setAnswerer(nullptr); }
@@ -22,6 +23,7 @@ public:
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     QList<MessageBox::Message> messages;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
 };
 
 } // namespace quillby::test

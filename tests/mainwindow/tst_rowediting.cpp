@@ -264,6 +264,35 @@ private slots:
         QCOMPARE(grid()->TextMatrix(2, 1), text); // kept, to be fixed or copied
     }
 
+    void resetColorsAsksThenReloads_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("no") << QMessageBox::No;
+        QTest::newRow("yes") << QMessageBox::Yes;
+    }
+
+    void resetColorsAsksThenReloads()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        typeInCell(3, QStringLiteral("Va bene"));
+        QVERIFY(grid()->SetRow(7));
+        m_recorder->answer = answer;
+        m_window->findChild<QAction*>(QStringLiteral("menReset"))->trigger();
+
+        QCOMPARE(m_recorder->messages.size(), 1);
+        const MessageBox::Message& asked = m_recorder->messages[0];
+        QCOMPARE(asked.text, QStringLiteral("Reset grid colors?"));
+        QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(asked.defaultButton, QMessageBox::No);
+        QCOMPARE(asked.icon, QMessageBox::Warning);
+        const bool reloaded = answer == QMessageBox::Yes;
+        QCOMPARE(grid()->TextMatrix(3, 1), QStringLiteral("Va bene"));
+        QCOMPARE(grid()->table()->cellAt(3, 1).foreColour,
+                 reloaded ? RowColours::DefaultColour : RowColours::EditedColour);
+        // A reload comes back to the bookmark (none is stored here), not to the row of the moment.
+        QCOMPARE(grid()->Row(), reloaded ? 2 : 7);
+    }
+
     void closingCommitsWhatIsStillTyped()
     {
         QVERIFY(grid()->SetRow(2));
