@@ -268,6 +268,8 @@ bool frmTranslator::Load(const Environment& environment)
 
 void frmTranslator::LoadFile()
 {
+    // A rebuilt table would drop an edit still open in the grid or typed in the box.
+    m_editing->commitPending();
     JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile()}, *m_grid->table(), *m_tree, *this);
 }
 

@@ -293,6 +293,17 @@ private slots:
         QCOMPARE(grid()->Row(), reloaded ? 2 : 7);
     }
 
+    void reloadingKeepsAnOpenCellEdit()
+    {
+        QVERIFY(grid()->SetRow(4));
+        QTest::keyClicks(grid(), QStringLiteral("A"));
+        QTRY_VERIFY(editor());
+        QTest::keyClicks(editor(), QStringLiteral("nnulla"));
+        m_window->LoadFile();
+        QCOMPARE(grid()->TextMatrix(4, 1), QStringLiteral("Annulla"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("OK=OK\r\n", "Cancel=Annulla\r\n"));
+    }
+
     void closingCommitsWhatIsStillTyped()
     {
         QVERIFY(grid()->SetRow(2));
