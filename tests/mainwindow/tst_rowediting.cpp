@@ -304,6 +304,16 @@ private slots:
         QUILLBY_COMPARE_BYTES(translationBytes(), withLine("OK=OK\r\n", "Cancel=Annulla\r\n"));
     }
 
+    void closingCommitsAnOpenCellEdit()
+    {
+        QVERIFY(grid()->SetRow(4));
+        QTest::keyClicks(grid(), QStringLiteral("A"));
+        QTRY_VERIFY(editor());
+        QTest::keyClicks(editor(), QStringLiteral("nnulla"));
+        m_window->close();
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("OK=OK\r\n", "Cancel=Annulla\r\n"));
+    }
+
     void closingCommitsWhatIsStillTyped()
     {
         QVERIFY(grid()->SetRow(2));
