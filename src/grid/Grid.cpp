@@ -34,6 +34,11 @@ Grid::Grid(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
+    // A light selection, on which the cell colours stay readable.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Highlight, QColor(0xCC, 0xE4, 0xF7));
+    colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Text));
+    setPalette(colours);
     setWordWrap(false);
     setTabKeyNavigation(false);
     verticalHeader()->hide();

@@ -11,6 +11,15 @@ GridItemDelegate::GridItemDelegate(Grid* grid)
     , m_grid(grid)
 {}
 
+void GridItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    if (!foreground.isValid())
+        return;
+    option->palette.setBrush(QPalette::HighlightedText, foreground.value<QBrush>());
+}
+
 bool GridItemDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);

@@ -8,6 +8,8 @@ class Grid;
 
 // Gives the grid each key pressed in a cell editor, and closes the editor on Enter at once
 // rather than later, so that the text is stored before any key the handler queued arrives.
+// The current cell keeps its text colour, so that an untranslated or edited cell still shows
+// what it is while it is selected.
 class GridItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     Grid* m_grid; // not owned; our parent
