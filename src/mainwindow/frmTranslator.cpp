@@ -58,6 +58,14 @@ bool isOn(const QString& stored)
     return ok && value == 1;
 }
 
+QAction* item(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -140,14 +148,6 @@ void frmTranslator::buildControls()
     bar->addWidget(m_statusPanel, 1);
 }
 
-QAction* frmTranslator::addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    return action;
-}
-
 void frmTranslator::buildMenus()
 {
     QMenuBar* bar = menuBar();
@@ -162,10 +162,7 @@ void frmTranslator::buildMenus()
         action->setObjectName(name);
         action->setText(QStringLiteral("-"));
     };
-    // Commands that other windows and dialogs provide; until they exist the items do nothing.
-    auto item = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {}) {
-        return addItem(menu, name, caption, shortcut);
-    };
+    // Items whose commands are not built yet do nothing when chosen.
 
     QMenu* file = addMenu(nullptr, QStringLiteral("menFile"), QStringLiteral("File"));
     item(file, QStringLiteral("menSetup"), QStringLiteral("Select Job"));

@@ -79,7 +79,6 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {});
     void fitPanes();
     void toggleTreeView();
     void firstPaint();
