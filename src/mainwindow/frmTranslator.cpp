@@ -314,8 +314,9 @@ void frmTranslator::paintEvent(QPaintEvent* event)
 
 void frmTranslator::firstPaint()
 {
+    // The splitter takes the window's inner size before the load; resizes while the window
+    // was still hidden did not fit it.
     fitPanes();
-    m_splitter->resize(centralWidget()->width(), m_splitter->height());
     LoadFile();
     m_jobLoaded = true;
 }
