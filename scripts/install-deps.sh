@@ -9,7 +9,7 @@ case "${1:-build}" in
     ci) packages+=(clang libclang-rt-14-dev clang-format) ;;
     run) ;;
     bench) packages+=(libinih-dev) ;;
-    screenshot) packages+=(xvfb xauth x11-apps imagemagick) ;;
+    screenshot) packages+=(xvfb xauth imagemagick) ;;
     *)
         echo "unknown task: $1" >&2
         exit 2
