@@ -51,6 +51,15 @@ Result write(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         return failure(path, reason);
     }
+    // commit() can report success on a full disk after its own flush failed, leaving an
+    // empty file in place of the old one; a flush checked here catches that first.
+    errno = 0;
+    if (!file.flush()) {
+        const int savedErrno = errno;
+        const QString reason = reasonOf(file, savedErrno);
+        file.cancelWriting();
+        return failure(path, reason);
+    }
     errno = 0;
     if (!file.commit())
         return failure(path, reasonOf(file, errno));

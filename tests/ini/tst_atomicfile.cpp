@@ -1,3 +1,4 @@
+#include "FailingFolder.h"
 #include "TestFiles.h"
 
 #include "ini/AtomicFile.h"
@@ -18,6 +19,7 @@ private slots:
     void replacingKeepsPermissions_data();
     void replacingKeepsPermissions();
     void writesThroughASymbolicLink();
+    void fullDiskLeavesTheFileAndSaysWhy();
 };
 
 void AtomicFileTest::createsAFileAndLeavesNothingElse()
@@ -73,6 +75,23 @@ void AtomicFileTest::writesThroughASymbolicLink()
     QVERIFY(AtomicFile::write(link, QByteArray("new")));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(test::readBytes(target), QByteArray("new"));
+}
+
+void AtomicFileTest::fullDiskLeavesTheFileAndSaysWhy()
+{
+    test::FailingFolder folder;
+    const QByteArray bytes("[General]\r\nTitle=Main\r\n");
+    if (const QString skip = folder.arrange(test::WriteFailure::FullDisk, QStringLiteral("job.ini"), bytes);
+        !skip.isEmpty())
+        QSKIP(qPrintable(skip));
+    const QStringList entries = folder.entries();
+    const QString path = folder.filePath(QStringLiteral("job.ini"));
+
+    const Result result = AtomicFile::write(path, QByteArray("[General]\r\nTitle=Changed\r\n"));
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error().contains(QStringLiteral("No space left")), qPrintable(result.error()));
+    QUILLBY_COMPARE_BYTES(test::readBytes(path), bytes);
+    QCOMPARE(folder.entries(), entries);
 }
 
 QTEST_APPLESS_MAIN(AtomicFileTest)
