@@ -1,11 +1,10 @@
 #include "ini/IniDocument.h"
 
 #include "ini/AtomicFile.h"
+#include "ini/FileReader.h"
 #include "ini/IniText.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <type_traits>
@@ -16,8 +15,6 @@ namespace quillby {
 using namespace detail;
 
 namespace {
-
-constexpr qint64 kLargestFile = qint64(1) << 30;
 
 bool hasLineBreak(QStringView text)
 {
@@ -91,29 +88,14 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 
 Result IniDocument::load(const QString& path, IniDocument& document, bool* existed)
 {
-    if (existed)
-        *existed = false;
-    const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        document = IniDocument();
-        document.d->path = path;
-        return Result::success();
-    }
-    if (info.isDir())
-        return Result::failure(QStringLiteral("Could not read \"%1\": it is a folder.").arg(shown));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result::failure(QStringLiteral("Could not read \"%1\": %2.").arg(shown, file.errorString()));
-    if (file.size() > kLargestFile)
-        return Result::failure(QStringLiteral("Could not read \"%1\": it is larger than 1 GiB.").arg(shown));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Result::failure(QStringLiteral("Could not read \"%1\": %2.").arg(shown, file.errorString()));
-    document = fromBytes(bytes);
+    bool found = false;
+    QByteArray bytes;
+    if (Result read = FileReader::read(path, bytes, &found); !read)
+        return read;
+    document = found ? fromBytes(bytes) : IniDocument();
     document.d->path = path;
     if (existed)
-        *existed = true;
+        *existed = found;
     return Result::success();
 }
 

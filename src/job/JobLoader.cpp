@@ -1,6 +1,7 @@
 #include "job/JobLoader.h"
 
 #include "app/ProfileAccess.h"
+#include "ini/FileReader.h"
 #include "ini/IniDocument.h"
 #include "ini/TextCodec.h"
 #include "job/LanguageFileLine.h"
@@ -8,8 +9,6 @@
 #include "job/SafeModeReader.h"
 #include "job/SectionTree.h"
 #include "job/TranslationTable.h"
-
-#include <QFile>
 
 #include <optional>
 
@@ -52,10 +51,10 @@ private:
 
 QList<QStringView> readLines(const QString& path, QString& storage)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!FileReader::read(path, bytes))
         return {};
-    storage = TextCodec::decodeFile(file.readAll());
+    storage = TextCodec::decodeFile(bytes);
     return TextCodec::splitLines(storage);
 }
 
