@@ -29,6 +29,7 @@ public:
     std::variant<IniText<char>, IniText<char16_t>> body;
     QByteArray utf16Bom;     // UTF-16 files only
     QByteArray utf16OddByte; // an odd last byte of a UTF-16 file: no text, but kept
+    bool holdsNul = false;   // 8-bit files only: then no text this program can change losslessly
     QString path;            // names the file in messages
 
     template<typename F>
@@ -64,7 +65,7 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
     IniDocument document;
     IniDocumentPrivate& p = *document.d;
     const TextEncoding encoding = TextCodec::detect(bytes);
-    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    if (TextCodec::isUtf16(encoding)) {
         IniText<char16_t> body;
         body.encoding = encoding;
         const qsizetype bomSize = TextCodec::bomLength(encoding);
@@ -81,6 +82,7 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
         body.text = bytes;
         body.begin = TextCodec::bomLength(encoding);
         body.parse();
+        p.holdsNul = bytes.contains('\0');
         p.body = std::move(body);
     }
     return document;
@@ -120,7 +122,7 @@ QByteArray IniDocument::toBytes() const
             QByteArray bytes(bomSize + text.size() * 2, Qt::Uninitialized);
             std::copy(d->utf16Bom.cbegin(), d->utf16Bom.cend(), bytes.begin());
             // Units go out as they are; unpaired surrogates in the file survive.
-            const bool littleEndian = body.encoding == TextEncoding::Utf16LE;
+            const bool littleEndian = TextCodec::isLittleEndian(body.encoding);
             char* out = bytes.data() + bomSize;
             for (const QChar c : text) {
                 const char16_t u = c.unicode();
@@ -146,6 +148,11 @@ Result IniDocument::setValue(const QString& section, const QString& key, const Q
         d = std::make_unique<IniDocumentPrivate>();
     Refusal refusal;
     const bool ok = d->visit([&](auto& body) {
+        if (d->holdsNul) {
+            refusal.reason = QStringLiteral("the file holds NUL bytes and is not UTF-16, so it is not a text file "
+                                            "that can be changed without loss");
+            return false;
+        }
         if (hasLineBreak(value)) {
             refusal.reason = QStringLiteral("the value holds a line break");
             return false;
