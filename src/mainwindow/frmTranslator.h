@@ -81,6 +81,7 @@ private:
     void buildMenus();
     void fitPanes();
     void toggleTreeView();
+    void selectJob();
     void firstPaint();
     void Unload();
     QString readSetting(const QString& key, const QString& defaultValue) const;
