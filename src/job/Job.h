@@ -4,11 +4,16 @@
 
 namespace quillby {
 
-// The three files of a translation job. A path never chosen holds "Select"; no such file
-// exists, so nothing is loaded from it.
+// The three files of a translation job. A path never chosen holds "Select"; it names no
+// file, and nothing is ever read from it or written to it.
 struct Job
 {
     static QString unchosenPath() { return QStringLiteral("Select"); }
+    static bool isChosen(const QString& path)
+    {
+        const QString trimmed = path.trimmed();
+        return !trimmed.isEmpty() && trimmed != unchosenPath();
+    }
 
     QString OriginalFile = unchosenPath();
     QString TranslationFile = unchosenPath();

@@ -1,65 +1,13 @@
 #include "job/JobLoader.h"
 
 #include "app/ProfileAccess.h"
-#include "ini/IniDocument.h"
-#include "ini/TextCodec.h"
-#include "job/LanguageFileLine.h"
+#include "job/JobReader.h"
+#include "job/JobStore.h"
 #include "job/LoadWindow.h"
-#include "job/SafeModeReader.h"
 #include "job/SectionTree.h"
 #include "job/TranslationTable.h"
 
-#include <QFile>
-
-#include <optional>
-
 namespace quillby::JobLoader {
-
-namespace {
-
-// Looks up translations in one of the two ways, reading the translated file once per load.
-class TranslationLookup
-{
-public:
-    TranslationLookup(const QString& translationFile, bool safeMode)
-    {
-        const bool exists = FileExists(translationFile);
-        if (safeMode) {
-            if (exists)
-                m_safe.emplace(translationFile);
-        } else if (exists) {
-            IniDocument document;
-            if (IniDocument::load(translationFile, document))
-                m_normal.emplace(std::move(document));
-        }
-    }
-
-    QString translation(const QString& sectionUpper, const QString& key, const QString& value) const
-    {
-        if (m_safe)
-            return m_safe->ReadKeyDirect(key, value, sectionUpper);
-        if (m_normal) {
-            if (std::optional<QString> stored = m_normal->value(sectionUpper, key))
-                return *stored;
-        }
-        return value;
-    }
-
-private:
-    std::optional<SafeModeReader> m_safe;
-    std::optional<IniDocument> m_normal;
-};
-
-QList<QStringView> readLines(const QString& path, QString& storage)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    storage = TextCodec::decodeFile(file.readAll());
-    return TextCodec::splitLines(storage);
-}
-
-} // namespace
 
 int readBookmark(const QString& settingsFile)
 {
@@ -73,14 +21,16 @@ int readBookmark(const QString& settingsFile)
 
 bool LoadFile(const Job& job, const Options& options, TranslationTable& table, SectionTree& tree, LoadWindow& window)
 {
-    if (!FileExists(job.OriginalFile))
+    JobReader::Outcome outcome = JobReader::read(job, options.safeMode);
+    if (options.problems)
+        *options.problems = outcome.problems;
+    if (!outcome.originalFound)
         return false;
 
     window.setBusyPointer(true);
     window.freezeDrawing();
     window.setPanesVisible(false);
     const QString caption = window.caption();
-    const TranslationLookup lookup(job.TranslationFile, options.safeMode);
 
     table.beginBulkUpdate();
     tree.beginBulkUpdate();
@@ -88,31 +38,24 @@ bool LoadFile(const Job& job, const Options& options, TranslationTable& table, S
 
     int nextRow = 1;
     int sectionNode = 0;
-    QString sectionUpper;
-    QString text;
-    for (const QStringView line : readLines(job.OriginalFile, text)) {
-        const LanguageFileLine parsed = LanguageFileLine::classify(line, sectionNode != 0);
-        if (parsed.kind == LanguageFileLine::Section) {
-            const QString name = parsed.sectionName.toString();
-            sectionNode = tree.AddRoot(name);
-            table.AddItem(line.toString(), QString(), nextRow);
+    for (const JobRow& row : std::as_const(outcome.rows)) {
+        if (!row.isKey()) {
+            sectionNode = tree.AddRoot(row.section);
+            table.AddItem(row.original, QString(), nextRow);
             table.Cell(TranslationTable::BackColour, nextRow, 0, nextRow, 1, RowColours::SectionBackColour);
             table.Cell(TranslationTable::FontBold, nextRow, 0, nextRow, 1, 1);
-            ++nextRow;
-            window.setCaption(name);
-            sectionUpper = name.toUpper();
-        } else if (parsed.kind == LanguageFileLine::Key) {
-            const QString key = parsed.key.toString();
-            tree.AddChild(sectionNode, key);
-            const QString value = parsed.value.toString();
-            const QString translation = lookup.translation(sectionUpper, key, value);
+            window.setCaption(row.section);
+        } else {
+            tree.AddChild(sectionNode, row.key);
             // Whole texts per cell: a TAB inside a value must not spill into the next column.
-            table.AddItem(value, translation, nextRow);
-            if (translation == value)
+            table.AddItem(row.original, row.translation, nextRow);
+            if (row.state == RowState::Untranslated)
                 table.Cell(TranslationTable::ForeColour, nextRow, 1, RowColours::UntranslatedColour);
-            ++nextRow;
         }
+        ++nextRow;
     }
+    if (options.store)
+        options.store->reset(job, std::move(outcome.rows));
 
     // Rows of an earlier load were pushed below the new ones; cut them off.
     table.SetRows(tree.Count() + 1);

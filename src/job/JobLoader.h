@@ -4,6 +4,7 @@
 
 namespace quillby {
 
+class JobStore;
 class LoadWindow;
 class SectionTree;
 class TranslationTable;
@@ -15,7 +16,9 @@ namespace JobLoader {
 struct Options
 {
     bool safeMode = false;
-    QString settingsFile; // where the bookmark is read
+    QString settingsFile;            // where the bookmark is read
+    JobStore* store = nullptr;       // receives the rows, when given
+    QStringList* problems = nullptr; // receives sentences on files that could not be used
 };
 
 // Returns false, changing nothing, when the original file does not exist.

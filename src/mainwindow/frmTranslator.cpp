@@ -10,6 +10,7 @@
 #include "commands/ResetColours.h"
 #include "grid/Grid.h"
 #include "job/JobLoader.h"
+#include "job/JobStore.h"
 #include "job/SectionTree.h"
 #include "job/frmSetup.h"
 #include "mainwindow/RowEditing.h"
@@ -77,6 +78,7 @@ QString flag(bool on)
 frmTranslator::frmTranslator(QWidget* parent)
     : QMainWindow(parent)
     , m_tree(new SectionTree(this))
+    , m_store(new JobStore(this))
 {
     setObjectName(QStringLiteral("frmTranslator"));
     setWindowTitle(MessageBox::applicationTitle());
@@ -269,7 +271,7 @@ void frmTranslator::LoadFile()
 {
     // A rebuilt table would drop an edit still open in the grid or typed in the box.
     m_editing->commitPending();
-    JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile()}, *m_grid->table(), *m_tree, *this);
+    JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store}, *m_grid->table(), *m_tree, *this);
 }
 
 void frmTranslator::selectJob()

@@ -17,6 +17,7 @@ class QTreeView;
 namespace quillby {
 
 class Grid;
+class JobStore;
 class RowEditing;
 class SectionTree;
 class SingleInstanceGuard;
@@ -56,6 +57,7 @@ public:
 
     Grid* grid() const { return m_grid; }
     SectionTree* sectionTree() const { return m_tree; }
+    JobStore* jobStore() const { return m_store; }
     RowEditing* rowEditing() const { return m_editing; }
 
     // LoadWindow
@@ -107,6 +109,7 @@ private:
     Grid* m_grid = nullptr;
     QLabel* m_statusPanel = nullptr;
     SectionTree* m_tree = nullptr;
+    JobStore* m_store = nullptr;
     RowEditing* m_editing = nullptr;
 
     QAction* m_menTreeView = nullptr;

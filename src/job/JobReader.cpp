@@ -1,0 +1,108 @@
+#include "job/JobReader.h"
+
+#include "app/ProfileAccess.h"
+#include "ini/IniDocument.h"
+#include "ini/TextCodec.h"
+#include "job/LanguageFileLine.h"
+#include "job/SafeModeReader.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace quillby::JobReader {
+
+namespace {
+
+// Looks up translations in one of the two ways, reading the translated file once per load.
+class TranslationLookup
+{
+public:
+    TranslationLookup(const QString& translationFile, bool safeMode, QStringList& problems)
+    {
+        if (!Job::isChosen(translationFile)) {
+            problems << QStringLiteral("No translated file is chosen, so no edit can be saved. Choose the job's "
+                                       "files with File \u2192 Select Job.");
+            return;
+        }
+        if (!FileExists(translationFile))
+            return;
+        if (safeMode) {
+            m_safe.emplace(translationFile);
+            return;
+        }
+        IniDocument document;
+        if (Result loaded = IniDocument::load(translationFile, document); !loaded)
+            problems << loaded.error();
+        else
+            m_normal.emplace(std::move(document));
+    }
+
+    QString translation(const QString& sectionUpper, const QString& key, const QString& value) const
+    {
+        if (m_safe)
+            return m_safe->ReadKeyDirect(key, value, sectionUpper);
+        if (m_normal) {
+            if (std::optional<QString> stored = m_normal->value(sectionUpper, key))
+                return *stored;
+        }
+        return value;
+    }
+
+private:
+    std::optional<SafeModeReader> m_safe;
+    std::optional<IniDocument> m_normal;
+};
+
+QList<QStringView> readLines(const QString& path, QString& storage, QStringList& problems)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems << QStringLiteral("The original file %1 could not be read: %2.").arg(path, file.errorString());
+        return {};
+    }
+    storage = TextCodec::decodeFile(file.readAll());
+    return TextCodec::splitLines(storage);
+}
+
+} // namespace
+
+Outcome read(const Job& job, bool safeMode)
+{
+    Outcome outcome;
+    if (!Job::isChosen(job.OriginalFile) || !FileExists(job.OriginalFile)) {
+        outcome.problems << (Job::isChosen(job.OriginalFile)
+                                 ? QStringLiteral("The original file %1 does not exist.").arg(job.OriginalFile)
+                                 : QStringLiteral("No original file is chosen."));
+        return outcome;
+    }
+    outcome.originalFound = true;
+    const TranslationLookup lookup(job.TranslationFile, safeMode, outcome.problems);
+
+    QString text;
+    QString section;
+    QString sectionUpper;
+    bool inSection = false;
+    for (const QStringView line : readLines(job.OriginalFile, text, outcome.problems)) {
+        const LanguageFileLine parsed = LanguageFileLine::classify(line, inSection);
+        if (parsed.kind == LanguageFileLine::Section) {
+            inSection = true;
+            section = parsed.sectionName.toString();
+            sectionUpper = section.toUpper();
+            outcome.rows.append({RowKind::Section, section, QString(), line.toString(), QString(), RowState::Section,
+                                 QString(), QString()});
+        } else if (parsed.kind == LanguageFileLine::Key) {
+            JobRow row;
+            row.kind = RowKind::Key;
+            row.section = section;
+            row.key = parsed.key.toString();
+            row.original = parsed.value.toString();
+            row.translation = lookup.translation(sectionUpper, row.key, row.original);
+            row.state = row.translation == row.original ? RowState::Untranslated : RowState::Translated;
+            outcome.rows.append(std::move(row));
+        }
+    }
+    return outcome;
+}
+
+} // namespace quillby::JobReader
