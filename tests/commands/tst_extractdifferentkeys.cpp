@@ -180,10 +180,10 @@ private slots:
         QFETCH(bool, anyDifferent);
         QFETCH(QString, reason);
         QVERIFY(load(anyDifferent ? QStringLiteral("job-windows-1252.lng") : QString()));
-        test::FailingFolder folder;
+        test::FailingFolder folder(failure);
         qputenv("HOME", QFile::encodeName(folder.folder()));
         const QString path = folder.filePath(QStringLiteral("Temp.txt"));
-        if (const QString skip = folder.arrange(failure, QStringLiteral("Temp.txt"), OldOutput); !skip.isEmpty())
+        if (const QString skip = folder.arrange(QStringLiteral("Temp.txt"), OldOutput); !skip.isEmpty())
             QSKIP(qPrintable(skip));
         const QStringList entries = folder.entries();
 

@@ -202,13 +202,13 @@ private slots:
     {
         QFETCH(WriteFailure, failure);
         QFETCH(QString, reason);
-        test::FailingFolder folder;
+        test::FailingFolder folder(failure);
         const QString path = folder.filePath(QStringLiteral("it.lng"));
         const QByteArray bytes = fixture(QStringLiteral("job-windows-1252.lng"));
         QVERIFY(test::writeBytes(path, bytes));
         JobStore store;
         QVERIFY(load(store, original(), path));
-        if (const QString skip = folder.arrange(failure, QStringLiteral("it.lng"), bytes); !skip.isEmpty())
+        if (const QString skip = folder.arrange(QStringLiteral("it.lng"), bytes); !skip.isEmpty())
             QSKIP(qPrintable(skip));
         const QStringList entries = folder.entries();
 

@@ -180,11 +180,11 @@ private slots:
     {
         QFETCH(WriteFailure, failure);
         QFETCH(QString, reason);
-        test::FailingFolder folder;
+        test::FailingFolder folder(failure);
         const QString path = folder.filePath(QStringLiteral("it.lng"));
         QVERIFY(test::writeBytes(path, Translation));
         QVERIFY(load(path));
-        if (const QString skip = folder.arrange(failure, QStringLiteral("it.lng"), Translation); !skip.isEmpty())
+        if (const QString skip = folder.arrange(QStringLiteral("it.lng"), Translation); !skip.isEmpty())
             QSKIP(qPrintable(skip));
         const QStringList before = rowsOf(m_store);
 

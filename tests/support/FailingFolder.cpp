@@ -1,10 +1,10 @@
 #include "FailingFolder.h"
 
+#include "SmallTmpfs.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 namespace quillby::test {
 
@@ -19,32 +19,23 @@ bool canCreateFileIn(const QString& folder)
     return true;
 }
 
-// Writes until the disk takes no more.
-void fill(const QString& folder)
-{
-    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return;
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    while (filler.write("x", 1) == 1) {
-    }
-}
-
 } // namespace
 
-FailingFolder::FailingFolder()
-    : m_folder(m_dir.filePath(QStringLiteral("job")))
+FailingFolder::FailingFolder(WriteFailure failure)
+    : m_failure(failure)
+    , m_folder(m_dir.filePath(QStringLiteral("job")))
 {
+    if (failure == WriteFailure::FullDisk) {
+        m_disk = std::make_unique<SmallTmpfs>(64);
+        if (m_disk->isMounted())
+            m_folder = m_disk->filePath(QStringLiteral("job"));
+    }
     QDir().mkpath(m_folder);
 }
 
 FailingFolder::~FailingFolder()
 {
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (m_mounted)
-        QProcess::execute(QStringLiteral("umount"), {m_folder});
 }
 
 QString FailingFolder::filePath(const QString& name) const
@@ -52,10 +43,10 @@ QString FailingFolder::filePath(const QString& name) const
     return QDir(m_folder).filePath(name);
 }
 
-QString FailingFolder::arrange(WriteFailure failure, const QString& name, const QByteArray& bytes)
+QString FailingFolder::arrange(const QString& name, const QByteArray& bytes)
 {
     const QString path = filePath(name);
-    switch (failure) {
+    switch (m_failure) {
     case WriteFailure::ReadOnlyFile:
         writeBytes(path, bytes);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -70,13 +61,11 @@ QString FailingFolder::arrange(WriteFailure failure, const QString& name, const 
         QDir(m_folder).removeRecursively();
         break;
     case WriteFailure::FullDisk:
-        if (QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), m_folder}) != 0)
-            return QStringLiteral("no small disk can be mounted here (it takes root)");
-        m_mounted = true;
+        if (!m_disk->isMounted())
+            return m_disk->whyNot();
         writeBytes(path, bytes);
-        fill(m_folder);
+        if (!m_disk->fill())
+            return QStringLiteral("the small disk could not be filled");
         break;
     case WriteFailure::PathIsFolder:
         QFile::remove(path);
