@@ -5,6 +5,7 @@
 #include "grid/Grid.h"
 #include "grid/KeyCodes.h"
 #include "job/Job.h"
+#include "job/JobStore.h"
 #include "job/SectionTree.h"
 
 #include <QApplication>
@@ -102,7 +103,8 @@ bool RowEditing::commit(const QString& text, int row)
     grid->SetTextMatrix(row, 1, text);
     const QString section = m_controls.nodes->Text(m_controls.nodes->Parent(row));
     const QString key = m_controls.nodes->Text(row);
-    const Result written = WriteProfileValue(m_job.TranslationFile, section, key, text);
+    const Result written =
+        m_store ? m_store->setTranslation(row, text) : WriteProfileValue(m_job.TranslationFile, section, key, text);
     if (!written) {
         MessageBox::show(m_window,
                          tr("The translation of %1\\%2 was not saved.\n\n%3\n\nThe text is still in the table, so you "

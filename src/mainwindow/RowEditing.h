@@ -12,6 +12,7 @@ class QTreeView;
 namespace quillby {
 
 class Grid;
+class JobStore;
 class SectionTree;
 struct Job;
 
@@ -36,6 +37,10 @@ public:
 
     // job and moveAfterEnter belong to the window and are read at each use.
     RowEditing(const Controls& controls, const Job& job, const bool& moveAfterEnter, QWidget* window);
+
+    // Interim, until the grid is a view of the store: commits are written through the store,
+    // so that the batch commands, which read it, see them.
+    void setStore(JobStore* store) { m_store = store; }
 
     // Makes the node's row current and scrolls it into view; the focus stays where it is.
     void selectRowFromNode(int node);
@@ -65,7 +70,8 @@ private:
     Controls m_controls;
     const Job& m_job;
     const bool& m_moveAfterEnter;
-    QWidget* m_window; // not owned; parent of messages
+    QWidget* m_window;           // not owned; parent of messages
+    JobStore* m_store = nullptr; // not owned
 
     QString m_currentSection;
     QString m_currentKey;

@@ -7,6 +7,9 @@
 #include "app/Twips.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowUpdateLock.h"
+#include "commands/ExtractDifferentKeys.h"
+#include "commands/PurgeTranslationFile.h"
+#include "commands/ReplaceIdenticals.h"
 #include "commands/ResetColours.h"
 #include "grid/Grid.h"
 #include "job/JobLoader.h"
@@ -14,6 +17,7 @@
 #include "job/SectionTree.h"
 #include "job/frmSetup.h"
 #include "mainwindow/RowEditing.h"
+#include "mainwindow/WindowCommandHost.h"
 #include "splitter/xSplitter.h"
 
 #include <QApplication>
@@ -90,6 +94,15 @@ frmTranslator::frmTranslator(QWidget* parent)
     buildMenus();
     m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
                                m_job, m_moveAfterEnter, this);
+    m_editing->setStore(m_store);
+    // Interim, until the grid is a view of the store: a replaced row's cell follows the store.
+    connect(m_store, &JobStore::rowChanged, this, [this](int row) {
+        const JobRow& changed = m_store->row(row);
+        if (changed.state != RowState::Replaced)
+            return;
+        m_grid->SetTextMatrix(row, TranslationTable::TranslationColumn, changed.translation);
+        m_grid->Cell(TranslationTable::ForeColour, row, 1, row, 1, RowColours::ReplacedColour);
+    });
 }
 
 frmTranslator::~frmTranslator() = default;
@@ -173,8 +186,12 @@ void frmTranslator::buildMenus()
     separator(file, QStringLiteral("menSep1"));
     QAction* reset = item(file, QStringLiteral("menReset"), QStringLiteral("Reset Colors"));
     connect(reset, &QAction::triggered, this, [this] { ResetColours::run(*this); });
-    item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
-    item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
+    QAction* purge = item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
+    connect(purge, &QAction::triggered, this,
+            [this] { runBatchCommand([this](CommandHost& host) { PurgeTranslationFile::run(*m_store, host); }); });
+    QAction* extract = item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
+    connect(extract, &QAction::triggered, this,
+            [this] { runBatchCommand([this](CommandHost& host) { ExtractDifferentKeys::run(*m_store, host); }); });
     separator(file, QStringLiteral("menSep3"));
     QAction* exitItem = item(file, QStringLiteral("menExit"), QStringLiteral("Exit Program"));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
@@ -190,7 +207,11 @@ void frmTranslator::buildMenus()
     item(edit, QStringLiteral("menFind0"), QStringLiteral("Find First"), QKeySequence(Qt::CTRL | Qt::Key_F));
     item(edit, QStringLiteral("menFind1"), QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
     separator(edit, QStringLiteral("menSep2"));
-    item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
+    QAction* replace =
+        item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
+    connect(replace, &QAction::triggered, this, [this] {
+        runBatchCommand([this](CommandHost& host) { ReplaceIdenticals::run(*m_store, m_grid->Row(), host); });
+    });
 
     QMenu* options = addMenu(nullptr, QStringLiteral("menOptions"), QStringLiteral("Options"));
     m_menTreeView =
@@ -285,6 +306,14 @@ void frmTranslator::selectJob()
     m_job = dialog.job();
     QCoreApplication::processEvents(); // let the window repaint where the dialog was
     LoadFile();
+}
+
+void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& command)
+{
+    // A batch reads the store, so an edit still open or typed must reach it first.
+    m_editing->commitPending();
+    WindowCommandHost host(this);
+    command(host);
 }
 
 double frmTranslator::innerWidthTwips() const

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -16,6 +17,7 @@ class QTreeView;
 
 namespace quillby {
 
+class CommandHost;
 class Grid;
 class JobStore;
 class RowEditing;
@@ -84,6 +86,7 @@ private:
     void fitPanes();
     void toggleTreeView();
     void selectJob();
+    void runBatchCommand(const std::function<void(CommandHost&)>& command);
     void firstPaint();
     void Unload();
     QString readSetting(const QString& key, const QString& defaultValue) const;
