@@ -88,8 +88,11 @@ frmTranslator::frmTranslator(QWidget* parent)
     resize(Twips::toPixelsX(DesignWidth), Twips::toPixelsY(DesignHeight));
     buildControls();
     buildMenus();
+    // The table and the tree show the store's rows from its first load on.
+    m_grid->table()->setStore(m_store);
+    m_tree->setStore(m_store);
     m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
-                               m_job, m_moveAfterEnter, this);
+                               *m_store, m_moveAfterEnter, this);
 }
 
 frmTranslator::~frmTranslator() = default;
