@@ -1,6 +1,7 @@
 // Measures the INI engine against the floor of reading a file and against inih, on a
 // generated job. Prints one line per figure: RESULT <name> <value> <unit>.
 
+#include "BatchBenchmark.h"
 #include "LoadBenchmark.h"
 #include "SyntheticJob.h"
 
@@ -164,7 +165,7 @@ int main(int argc, char* argv[])
     // memory is measured in a fresh run of this program.
     const QString resolved = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     const QByteArray self = resolved.isEmpty() ? QByteArray(argv[0]) : resolved.toLocal8Bit();
-    runLoadBenchmarks(
+    const double load50 = runLoadBenchmarks(
         job, inih50, self.constData(), [](const std::function<void()>& work) { return medianMs(work); },
         [](const char* name, double value, const char* unit) { report(name, value, unit); });
 
@@ -199,5 +200,9 @@ int main(int argc, char* argv[])
     report("engine_per_key_50k_ns", engine50 * 1e6 / double(job.keys.size()), "ns");
     // Linear growth keeps the cost per key flat: a ratio near 1.
     report("engine_per_key_200k_vs_10k", perKey200k / perKey10k, "ratio");
+
+    runBatchBenchmarks(
+        job, load50, [](const std::function<void()>& work) { return medianMs(work); },
+        [](const char* name, double value, const char* unit) { report(name, value, unit); });
     return 0;
 }

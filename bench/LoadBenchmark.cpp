@@ -75,8 +75,8 @@ double peakRssMb(const char* program, const SyntheticJob& job)
 
 } // namespace
 
-void runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const char* program, const Timer& medianMs,
-                       const Reporter& report)
+double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const char* program, const Timer& medianMs,
+                         const Reporter& report)
 {
     const double normal = timeLoad(job50k, false, medianMs);
     const double safe = timeLoad(job50k, true, medianMs);
@@ -100,6 +100,7 @@ void runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const char*
     // Linear growth keeps the cost per key flat: a ratio near 1.
     report("load_per_key_200k_vs_10k",
            (load200k / double(job200k.keys.size())) / (load10k / double(job10k.keys.size())), "ratio");
+    return normal;
 }
 
 int loadAndPrintPeakRss(const QString& originalFile, const QString& translationFile)

@@ -33,6 +33,27 @@ Result removeOldOutput(const QString& path)
     return Result::success();
 }
 
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.absoluteFilePath() == second.absoluteFilePath())
+        return true;
+    const QString canonical = first.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == second.canonicalFilePath();
+}
+
+// The output replaces whatever has its name, which must never be one of the job's files.
+Result checkNotAJobFile(const Job& job, const QString& output)
+{
+    for (const QString& path : {job.OriginalFile, job.TranslationFile, job.ReferenceFile}) {
+        if (Job::isChosen(path) && sameFile(path, output))
+            return Result::failure(QStringLiteral("Could not write \"%1\": it is one of the job's own files.")
+                                       .arg(QDir::toNativeSeparators(output)));
+    }
+    return Result::success();
+}
+
 } // namespace
 
 QString caption()
@@ -47,6 +68,8 @@ QString outputPath()
 
 Result extract(const JobStore& store, const QString& output, int* count)
 {
+    if (Result apart = checkNotAJobFile(store.job(), output); !apart)
+        return apart;
     IniDocument extracted;
     if (Result empty = KeyRowsFile::emptyInStyleOf(store.job().TranslationFile, extracted); !empty)
         return empty;

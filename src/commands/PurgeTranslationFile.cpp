@@ -6,6 +6,8 @@
 #include "ini/IniDocument.h"
 #include "job/JobStore.h"
 
+#include <QDir>
+
 namespace quillby::PurgeTranslationFile {
 
 QString caption()
@@ -19,6 +21,10 @@ Result purge(const JobStore& store, Counts* counts)
     if (!Job::isChosen(path))
         return Result::failure(
             QStringLiteral("No translated file is chosen. Choose the job's files with File \u2192 Select Job."));
+    // No key row is what an original that could not be read leaves; the translations stay.
+    if (store.keyRowCount() == 0)
+        return Result::failure(QStringLiteral("The job has no keys, so a purge would leave \"%1\" empty.")
+                                   .arg(QDir::toNativeSeparators(path)));
     IniDocument rebuilt;
     if (Result empty = KeyRowsFile::emptyInStyleOf(path, rebuilt); !empty)
         return empty;

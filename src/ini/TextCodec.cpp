@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quillby::TextCodec {
 
@@ -206,6 +207,19 @@ qsizetype firstUnencodable(QStringView text, TextEncoding encoding)
 {
     const bool wide = isUtf16(encoding);
     for (qsizetype i = 0; i < text.size(); ++i) {
+        // ASCII other than NUL, most of any text, fits every encoding: four units at a time
+        // while every unit is 1 to 0x7F (a NUL borrows, anything higher sets a high bit).
+        while (i + 4 <= text.size()) {
+            quint64 units;
+            std::memcpy(&units, text.data() + i, sizeof units);
+            if (((units - 0x0001000100010001ULL) | units) & 0xFF80FF80FF80FF80ULL)
+                break;
+            i += 4;
+        }
+        if (i == text.size())
+            break;
+        if (text[i].unicode() - 1U < 0x7FU)
+            continue;
         const QChar c = text[i];
         if (c.isNull() && !wide)
             return i;

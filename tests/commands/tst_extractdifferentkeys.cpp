@@ -155,6 +155,23 @@ private slots:
         QCOMPARE(host.busyTurns, 0);
     }
 
+    void neverWritesOverAJobFile()
+    {
+        // The translated file itself is named Temp.txt and lies in the home folder.
+        Job paths;
+        paths.OriginalFile = original();
+        paths.TranslationFile = output();
+        const QByteArray bytes = fixture(QStringLiteral("job-windows-1252.lng"));
+        QVERIFY(test::writeBytes(output(), bytes));
+        m_store.reset(paths, JobReader::read(paths, false).rows);
+        RecordingHost host;
+        ExtractDifferentKeys::run(m_store, host);
+        QUILLBY_COMPARE_BYTES(test::readBytes(output()), bytes);
+        QCOMPARE(host.boxes.size(), 2);
+        QCOMPARE(host.boxes[1].icon, CommandHost::Icon::Critical);
+        QVERIFY2(host.boxes[1].text.contains(QStringLiteral("job's own files")), qPrintable(host.boxes[1].text));
+    }
+
     void failedExtractLeavesTheOldOutputAndSaysWhy_data()
     {
         QTest::addColumn<WriteFailure>("failure");

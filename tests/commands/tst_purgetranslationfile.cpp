@@ -228,18 +228,32 @@ private slots:
         QVERIFY(!host.busy);
     }
 
-    void textTheFileCannotHoldChangesNothing()
+    void refusedRebuildChangesNothing_data()
     {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QString>("reason");
+
         // A key the translation lacks is written with the original's text, which this
         // Windows-1252 file cannot hold.
-        QVERIFY(test::writeBytes(original(), "[General]\r\nTitle=Main\r\nClose=Zamknij \xc5\x82\r\n"));
+        QTest::newRow("text the file cannot hold")
+            << QByteArray("[General]\r\nTitle=Main\r\nClose=Zamknij \xc5\x82\r\n") << QStringLiteral("Windows-1252");
+        // As an original that could not be read leaves the job.
+        QTest::newRow("no key in the original")
+            << QByteArray("; nothing\r\n[General]\r\n") << QStringLiteral("no keys");
+    }
+
+    void refusedRebuildChangesNothing()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QString, reason);
+        QVERIFY(test::writeBytes(this->original(), original));
         const QByteArray bytes("[General]\r\nTitle=Principale \xe0\r\n; kept\r\n");
         QVERIFY(test::writeBytes(translation(), bytes));
         JobStore store;
-        QVERIFY(load(store, original(), translation()));
+        QVERIFY(load(store, this->original(), translation()));
         const Result purged = PurgeTranslationFile::purge(store);
         QVERIFY(!purged.ok());
-        QVERIFY2(purged.error().contains(QStringLiteral("Windows-1252")), qPrintable(purged.error()));
+        QVERIFY2(purged.error().contains(reason), qPrintable(purged.error()));
         QUILLBY_COMPARE_BYTES(test::readBytes(translation()), bytes);
     }
 

@@ -128,6 +128,12 @@ void TextCodecTest::encodeRefusesWhatCannotBeHeld_data()
     QTest::newRow("nul in utf-8") << (QStringLiteral("a") + QChar(0)) << TextEncoding::Utf8 << 1;
     QTest::newRow("nul in 1252") << (QChar(0) + QStringLiteral("a")) << TextEncoding::Windows1252 << 0;
     QTest::newRow("nul in utf-16") << (QStringLiteral("a") + QChar(0)) << TextEncoding::Utf16BENoBom << -1;
+    // Long runs of ASCII are passed over several characters at a time.
+    QTest::newRow("nul after a run") << (QStringLiteral("abcdefg") + QChar(0) + QStringLiteral("hijk"))
+                                     << TextEncoding::Utf8 << 7;
+    QTest::newRow("cyrillic after a run, 1252")
+        << QStringLiteral("abcdefghi\x7f\u0416xyz") << TextEncoding::Windows1252 << 10;
+    QTest::newRow("a long run") << QStringLiteral("abcdefghijklm\x7f") << TextEncoding::Windows1252 << -1;
 }
 
 void TextCodecTest::encodeRefusesWhatCannotBeHeld()
