@@ -5,7 +5,7 @@
 # Builds the sanitizer tree build-ci as `CI=true ./test` does. The campaign's own corpus,
 # build-ci/fuzz/corpus-TARGET, carries over from one run to the next (the CI fuzz test grows
 # the same folder). At the end the inputs that reach coverage the kept ones do not are
-# merged into tests/fixtures/fuzz/TARGET/ (a minimal set, libFuzzer -merge=1): commit them,
+# merged into tests/fixtures/fuzz/TARGET/ (a small covering set): commit them,
 # and the replay test runs them on every build. A finding stops the run and leaves its input
 # as build-ci/fuzz/crash-*; give it a name that says what it found, keep it in the same folder.
 set -euo pipefail
@@ -35,6 +35,7 @@ before=$(find "$kept" -type f | wc -l)
 # The corpus folder comes first: libFuzzer adds to it and leaves the others untouched.
 "$fuzzer" -max_total_time=$((minutes * 60)) -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix=build-ci/fuzz/ "$corpus" "$kept" tests/fixtures/ini
-"$fuzzer" -merge=1 -max_len=4096 "$kept" "$corpus" 2>/dev/null
+# Edges only, no hit counts, and a greedy set cover: a few dozen small files, not thousands.
+"$fuzzer" -set_cover_merge=1 -use_counters=0 -max_len=4096 "$kept" "$corpus" 2>/dev/null
 after=$(find "$kept" -type f | wc -l)
 echo "fuzz.sh: $((after - before)) new inputs kept in $kept"
