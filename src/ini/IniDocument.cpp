@@ -88,6 +88,30 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
     return document;
 }
 
+IniDocument IniDocument::emptyLike(const IniDocument& model)
+{
+    IniDocument document;
+    if (!model.d)
+        return document;
+    document.d->utf16Bom = model.d->utf16Bom;
+    document.d->body = std::visit(
+        [](const auto& from) -> decltype(IniDocumentPrivate::body) {
+            std::decay_t<decltype(from)> body;
+            body.encoding = from.encoding;
+            body.keepEncoding = true;
+            if constexpr (std::is_same_v<typename std::decay_t<decltype(from)>::Storage, QByteArray>) {
+                body.text = TextCodec::bom(from.encoding);
+                body.begin = body.text.size();
+            }
+            // No line holds it; it only gives the first new line its end, and the lines after
+            // it take the end of the line they follow.
+            ++body.eolCounts[int(from.newLineStyle())];
+            return body;
+        },
+        model.d->body);
+    return document;
+}
+
 Result IniDocument::load(const QString& path, IniDocument& document, bool* existed)
 {
     bool found = false;

@@ -69,6 +69,12 @@ public:
 
     static IniDocument fromBytes(const QByteArray& bytes);
 
+    // An empty document that writes as model does: the same encoding and BOM, and model's
+    // line end for its new lines. Rebuilding a file into it keeps a Windows-1252 file in
+    // Windows-1252 even while the text written so far is ASCII, which a file reloaded
+    // after every write could not.
+    static IniDocument emptyLike(const IniDocument& model);
+
     // Reads and parses a file. A missing file gives an empty document and success, with
     // *existed set false; an unreadable file, a folder or a file over 1 GiB gives a failure.
     static Result load(const QString& path, IniDocument& document, bool* existed = nullptr);

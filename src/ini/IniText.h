@@ -121,6 +121,7 @@ public:
     qsizetype units = 0; // of the whole text as it now stands, BOM excluded
     qsizetype invalidUtf8Lines = 0;
     qsizetype nonAsciiLines = 0;
+    bool keepEncoding = false; // a rebuilt file stays Windows-1252 while its text is still ASCII
 
     const Unit* content(const Line& line) const { return (line.added ? U::data(added) : U::data(text)) + line.start; }
 
@@ -491,7 +492,7 @@ public:
 
     void settleEncoding()
     {
-        if (tracksUtf8() && invalidUtf8Lines == 0 && nonAsciiLines == 0)
+        if (tracksUtf8() && !keepEncoding && invalidUtf8Lines == 0 && nonAsciiLines == 0)
             encoding = TextEncoding::Utf8;
     }
 

@@ -10,6 +10,9 @@
 #include "app/Twips.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowUpdateLock.h"
+#include "commands/ExtractDifferentKeys.h"
+#include "commands/PurgeTranslationFile.h"
+#include "commands/ReplaceIdenticals.h"
 #include "commands/ResetColours.h"
 #include "grid/Grid.h"
 #include "job/JobLoader.h"
@@ -19,6 +22,7 @@
 #include "localisation/InterfaceLanguages.h"
 #include "localisation/TranslateForm.h"
 #include "mainwindow/RowEditing.h"
+#include "mainwindow/WindowCommandHost.h"
 #include "splitter/xSplitter.h"
 
 #include <QApplication>
@@ -181,8 +185,12 @@ void frmTranslator::buildMenus()
     separator(file, QStringLiteral("menSep1"));
     QAction* reset = item(file, QStringLiteral("menReset"), QStringLiteral("Reset Colors"));
     connect(reset, &QAction::triggered, this, [this] { ResetColours::run(*this); });
-    item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
-    item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
+    QAction* purge = item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
+    connect(purge, &QAction::triggered, this,
+            [this] { runBatchCommand([this](CommandHost& host) { PurgeTranslationFile::run(*m_store, host); }); });
+    QAction* extract = item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
+    connect(extract, &QAction::triggered, this,
+            [this] { runBatchCommand([this](CommandHost& host) { ExtractDifferentKeys::run(*m_store, host); }); });
     separator(file, QStringLiteral("menSep3"));
     QAction* exitItem = item(file, QStringLiteral("menExit"), QStringLiteral("Exit Program"));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
@@ -198,7 +206,11 @@ void frmTranslator::buildMenus()
     item(edit, QStringLiteral("menFind0"), QStringLiteral("Find First"), QKeySequence(Qt::CTRL | Qt::Key_F));
     item(edit, QStringLiteral("menFind1"), QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
     separator(edit, QStringLiteral("menSep2"));
-    item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
+    QAction* replace =
+        item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
+    connect(replace, &QAction::triggered, this, [this] {
+        runBatchCommand([this](CommandHost& host) { ReplaceIdenticals::run(*m_store, m_grid->Row(), host); });
+    });
 
     QMenu* options = addMenu(nullptr, QStringLiteral("menOptions"), QStringLiteral("Options"));
     m_menTreeView =
@@ -338,6 +350,14 @@ void frmTranslator::selectJob()
     m_job = dialog.job();
     QCoreApplication::processEvents(); // let the window repaint where the dialog was
     LoadFile();
+}
+
+void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& command)
+{
+    // A batch reads the store, so an edit still open or typed must reach it first.
+    m_editing->commitPending();
+    WindowCommandHost host(this);
+    command(host);
 }
 
 double frmTranslator::innerWidthTwips() const

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -17,6 +18,7 @@ class QTreeView;
 
 namespace quillby {
 
+class CommandHost;
 class Grid;
 class JobStore;
 class RowEditing;
@@ -90,6 +92,7 @@ private:
     void fitPanes();
     void toggleTreeView();
     void selectJob();
+    void runBatchCommand(const std::function<void(CommandHost&)>& command);
     void firstPaint();
     void Unload();
     QString readSetting(const QString& key, const QString& defaultValue) const;
