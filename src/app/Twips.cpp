@@ -48,4 +48,9 @@ double fromPixelsY(int pixels)
     return pixels * PerInch / dpiY();
 }
 
+QRect toPixels(double left, double top, double width, double height)
+{
+    return {toPixelsX(left), toPixelsY(top), toPixelsX(width), toPixelsY(height)};
+}
+
 } // namespace quillby::Twips

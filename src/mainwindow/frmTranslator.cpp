@@ -12,6 +12,7 @@
 #include "job/JobLoader.h"
 #include "job/JobStore.h"
 #include "job/SectionTree.h"
+#include "job/frmSetup.h"
 #include "mainwindow/RowEditing.h"
 #include "splitter/xSplitter.h"
 
@@ -167,7 +168,8 @@ void frmTranslator::buildMenus()
     // Items whose commands are not built yet do nothing when chosen.
 
     QMenu* file = addMenu(nullptr, QStringLiteral("menFile"), QStringLiteral("File"));
-    item(file, QStringLiteral("menSetup"), QStringLiteral("Select Job"));
+    QAction* setup = item(file, QStringLiteral("menSetup"), QStringLiteral("Select Job"));
+    connect(setup, &QAction::triggered, this, &frmTranslator::selectJob);
     separator(file, QStringLiteral("menSep1"));
     QAction* reset = item(file, QStringLiteral("menReset"), QStringLiteral("Reset Colors"));
     connect(reset, &QAction::triggered, this, [this] { ResetColours::run(*this); });
@@ -270,6 +272,19 @@ void frmTranslator::LoadFile()
     // A rebuilt table would drop an edit still open in the grid or typed in the box.
     m_editing->commitPending();
     JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store}, *m_grid->table(), *m_tree, *this);
+}
+
+void frmTranslator::selectJob()
+{
+    // What is still typed belongs to the job of the moment, before its paths can change.
+    m_editing->commitPending();
+    writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
+    frmSetup dialog(m_job, m_environment.appFolder, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_job = dialog.job();
+    QCoreApplication::processEvents(); // let the window repaint where the dialog was
+    LoadFile();
 }
 
 double frmTranslator::innerWidthTwips() const

@@ -83,6 +83,7 @@ private:
     void buildMenus();
     void fitPanes();
     void toggleTreeView();
+    void selectJob();
     void firstPaint();
     void Unload();
     QString readSetting(const QString& key, const QString& defaultValue) const;

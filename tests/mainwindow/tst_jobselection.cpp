@@ -1,0 +1,360 @@
+#include "FileDialogRecorder.h"
+#include "JobFixture.h"
+#include "MessageRecorder.h"
+#include "ModalDriver.h"
+
+#include "app/ProfileAccess.h"
+#include "app/Twips.h"
+#include "grid/Grid.h"
+#include "job/frmSetup.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace quillby;
+using quillby::test::JobFixture;
+
+namespace {
+
+const QByteArray OtherTranslationBytes = "[General]\r\n"
+                                         "Title=Fenêtre principale\r\n"
+                                         "[Menu]\r\n"
+                                         "Save=Enregistrer\r\n";
+
+QLineEdit* fileName(QWidget& dialog, int index)
+{
+    return dialog.findChild<QLineEdit*>(QStringLiteral("txtFileName%1").arg(index));
+}
+
+QPushButton* button(QWidget& dialog, const QString& name)
+{
+    return dialog.findChild<QPushButton*>(name);
+}
+
+void retype(QLineEdit* box, const QString& text)
+{
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+// Rows of the fixture job: 1 [General], 2 Title, 3 OK, 4 Cancel, 5 [Empty], 6 [Menu], 7 Open, 8 Save.
+class JobSelectionTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::MessageRecorder> m_messages;
+    std::unique_ptr<test::FileDialogRecorder> m_files;
+    std::unique_ptr<JobFixture> m_job;
+
+    // A window on the fixture job, with row 7 current and, when given, the bookmark stored.
+    std::unique_ptr<frmTranslator> start(const QByteArray& extraSettings = QByteArray())
+    {
+        m_job->writeSettings(extraSettings);
+        auto window = m_job->start();
+        if (window && !window->grid()->SetRow(7))
+            return nullptr;
+        return window;
+    }
+
+    // Chooses Select Job and lets work fill in the dialog and close it.
+    static bool selectJob(frmTranslator& window, std::function<void(frmSetup&)> work)
+    {
+        test::ModalDriver<frmSetup> driver(std::move(work));
+        window.findChild<QAction*>(QStringLiteral("menSetup"))->trigger();
+        return driver.ran;
+    }
+
+private slots:
+    void init()
+    {
+        m_messages = std::make_unique<test::MessageRecorder>();
+        m_files = std::make_unique<test::FileDialogRecorder>();
+        m_job = std::make_unique<JobFixture>();
+        SetSettingsFile(m_job->settings());
+    }
+
+    void cleanup()
+    {
+        m_job.reset();
+        m_files.reset();
+        m_messages.reset();
+    }
+
+    void theDialogAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("txtFileName0") << "txtFileName0"
+                                      << "" << QRect(180, 90, 4965, 330);
+        QTest::newRow("txtFileName1") << "txtFileName1"
+                                      << "" << QRect(180, 540, 4965, 330);
+        QTest::newRow("txtFileName2") << "txtFileName2"
+                                      << "" << QRect(180, 990, 4965, 330);
+        QTest::newRow("cmdOpenFile0") << "cmdOpenFile0"
+                                      << "Original..." << QRect(5265, 90, 1185, 330);
+        QTest::newRow("cmdOpenFile1") << "cmdOpenFile1"
+                                      << "Translated..." << QRect(5265, 540, 1185, 330);
+        QTest::newRow("cmdOpenFile2") << "cmdOpenFile2"
+                                      << "Reference..." << QRect(5265, 990, 1185, 330);
+        QTest::newRow("cmdCancel") << "cmdCancel"
+                                   << "Cancel" << QRect(3915, 1530, 1185, 330);
+        QTest::newRow("cmdOK") << "cmdOK"
+                               << "OK" << QRect(5265, 1530, 1185, 330);
+    }
+
+    void theDialogAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, twips);
+        frmSetup dialog(Job{}, m_job->path(QString()));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Files"));
+        QCOMPARE(dialog.size(), QSize(Twips::toPixelsX(6645), Twips::toPixelsY(2010)));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QVERIFY(dialog.isModal());
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowSystemMenuHint)));
+
+        auto* control = dialog.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height()));
+        if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            QCOMPARE(box->text(), QStringLiteral("Select")); // a path never chosen
+        } else {
+            auto* pushButton = qobject_cast<QPushButton*>(control);
+            QCOMPARE(pushButton->text(), caption);
+            QCOMPARE(pushButton->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(pushButton->font().pointSizeF(), 8.25);
+            QCOMPARE(pushButton->isDefault(), name == QStringLiteral("cmdOK"));
+        }
+    }
+
+    void escapeDoesNotCloseTheDialog()
+    {
+        frmSetup dialog(Job{}, m_job->path(QString()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(fileName(dialog, 1), Qt::Key_Escape);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+        QTest::keyClick(fileName(dialog, 1), Qt::Key_Return); // the default button is OK
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void browsingFillsTheBoxAndRemembersThePick()
+    {
+        const QByteArray settings = "[frmTranslator]\r\nOriginal=x\r\n";
+        QVERIFY(test::writeBytes(m_job->settings(), settings));
+        frmSetup dialog(Job{}, QStringLiteral("/app/folder/"));
+        const QString picked = m_job->path(QStringLiteral("Italian.lng"));
+
+        m_files->answers = {QString(), QStringLiteral("  ") + picked + QStringLiteral(" "), QString()};
+        QTest::mouseClick(button(dialog, QStringLiteral("cmdOpenFile1")), Qt::LeftButton); // cancelled
+        QCOMPARE(fileName(dialog, 1)->text(), QStringLiteral("Select"));
+        QUILLBY_COMPARE_BYTES(test::readBytes(m_job->settings()), settings);
+
+        QTest::mouseClick(button(dialog, QStringLiteral("cmdOpenFile1")), Qt::LeftButton);
+        QCOMPARE(fileName(dialog, 1)->text(), picked);
+        const QByteArray remembered = settings + "[Common]\r\nLastPath=" + picked.toUtf8() + "\r\n";
+        QUILLBY_COMPARE_BYTES(test::readBytes(m_job->settings()), remembered);
+
+        QTest::mouseClick(button(dialog, QStringLiteral("cmdOpenFile2")), Qt::LeftButton); // cancelled
+        QCOMPARE(fileName(dialog, 2)->text(), QStringLiteral("Select"));
+        QUILLBY_COMPARE_BYTES(test::readBytes(m_job->settings()), remembered);
+
+        QCOMPARE(m_files->requests.size(), 3);
+        const QStringList filters = {
+            QStringLiteral("Language Files (*.nls,*.lng,*.lang,*.ln,*.txt) (*.nls *.lng *.lang *.ln *.txt)"),
+            QStringLiteral("INI Files (*.ini) (*.ini)"), QStringLiteral("All Files (*.*) (*)")};
+        for (const OpenFileDialog::Request& request : std::as_const(m_files->requests)) {
+            QCOMPARE(request.owner, &dialog);
+            QCOMPARE(request.title, QStringLiteral("Open File"));
+            QCOMPARE(request.filters, filters);
+            QCOMPARE(request.selectedFilter, filters.constFirst());
+            QVERIFY(request.options.testFlag(QFileDialog::HideNameFilterDetails));
+        }
+        QCOMPARE(m_files->requests[0].startPath, QStringLiteral("/app/folder/"));
+        QCOMPARE(m_files->requests[1].startPath, QStringLiteral("/app/folder/")); // a cancel remembers nothing
+        QCOMPARE(m_files->requests[2].startPath, picked);
+        QVERIFY(m_messages->messages.isEmpty());
+        QCOMPARE(dialog.job().TranslationFile, QStringLiteral("Select")); // nothing taken before OK
+    }
+
+    void okTakesThePathsAndLoadsAgain_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("click") << false;
+        QTest::newRow("enter") << true;
+    }
+
+    void okTakesThePathsAndLoadsAgain()
+    {
+        QFETCH(bool, byEnter);
+        const QString other = m_job->path(QStringLiteral("fr.lng"));
+        QVERIFY(test::writeBytes(other, OtherTranslationBytes));
+        auto window = start();
+        QVERIFY(window);
+        QSignalSpy loads(window->grid()->table(), &QAbstractItemModel::modelReset);
+
+        const bool ran = selectJob(*window, [&](frmSetup& dialog) {
+            QCOMPARE(fileName(dialog, 0)->text(), m_job->original());
+            QCOMPARE(fileName(dialog, 1)->text(), m_job->translation());
+            QCOMPARE(fileName(dialog, 2)->text(), m_job->reference());
+            retype(fileName(dialog, 1), other);
+            retype(fileName(dialog, 2), QStringLiteral("no such file"));
+            if (byEnter)
+                QTest::keyClick(fileName(dialog, 2), Qt::Key_Return);
+            else
+                QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+        });
+        QVERIFY(ran);
+        QCOMPARE(window->job().OriginalFile, m_job->original());
+        QCOMPARE(window->job().TranslationFile, other);
+        QCOMPARE(window->job().ReferenceFile, QStringLiteral("no such file"));
+        QCOMPARE(loads.count(), 1);
+        QCOMPARE(window->grid()->TextMatrix(2, 1), QStringLiteral("Fenêtre principale"));
+        QCOMPARE(window->grid()->TextMatrix(7, 1), QStringLiteral("Open file"));
+        QCOMPARE(window->grid()->Row(), 7); // the bookmark written when the dialog opened
+        QCOMPARE(
+            ReadProfileValue(m_job->settings(), QStringLiteral("frmTranslator"), QStringLiteral("Bookmark"), QString()),
+            QStringLiteral("7"));
+        // The offscreen platform activates no window once the dialog has gone: the grid is the
+        // window's focus, which it gets back on activation.
+        QCOMPARE(window->focusWidget(), window->grid());
+        QVERIFY(m_messages->messages.isEmpty());
+
+        // The new paths reach the settings at exit.
+        window->close();
+        QCOMPARE(
+            ReadProfileValue(m_job->settings(), QStringLiteral("frmTranslator"), QStringLiteral("Trans"), QString()),
+            other);
+    }
+
+    void anOriginalThatIsNoFileKeepsThePreviousAndSaysSo_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("missing file") << "gone.lng";
+        QTest::newRow("folder") << ".";
+        QTest::newRow("Select") << "Select";
+        QTest::newRow("empty") << "";
+    }
+
+    void anOriginalThatIsNoFileKeepsThePreviousAndSaysSo()
+    {
+        QFETCH(QString, typed);
+        const QString path = typed.isEmpty() || typed == QStringLiteral("Select") ? typed : m_job->path(typed);
+        auto window = start();
+        QVERIFY(window);
+        QVERIFY(window->grid()->SetRow(3));
+        QTest::keyClicks(window->grid(), QStringLiteral("V")); // an edit, so that a load shows
+        QTest::keyClick(window->grid()->findChild<QLineEdit*>(), Qt::Key_Return);
+        QTRY_COMPARE(window->grid()->table()->cellAt(3, 1).foreColour, RowColours::EditedColour);
+
+        QVERIFY(selectJob(*window, [&](frmSetup& dialog) {
+            retype(fileName(dialog, 0), path);
+            retype(fileName(dialog, 2), m_job->translation());
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+        }));
+        QCOMPARE(window->job().OriginalFile, m_job->original());
+        QCOMPARE(window->job().ReferenceFile, m_job->translation());
+        QCOMPARE(m_messages->messages.size(), 1);
+        const MessageBox::Message& message = m_messages->messages.constFirst();
+        QVERIFY2(message.text.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(message.text));
+        QVERIFY(message.text.contains(m_job->original()));
+        QVERIFY(message.text.contains(QStringLiteral("previous original is kept")));
+        QCOMPARE(message.icon, QMessageBox::Warning);
+        // Loaded again all the same: the edit colour is gone.
+        QCOMPARE(window->grid()->table()->cellAt(3, 1).foreColour, RowColours::DefaultColour);
+        QCOMPARE(window->grid()->TextMatrix(3, 1), QStringLiteral("V"));
+    }
+
+    void okWithThePathsUnchangedReloadsWithoutAWord()
+    {
+        auto window = start();
+        QVERIFY(window);
+        window->grid()->Cell(TranslationTable::ForeColour, 2, 1, 2, 1, RowColours::ReplacedColour);
+        QSignalSpy loads(window->grid()->table(), &QAbstractItemModel::modelReset);
+        QVERIFY(selectJob(*window, [](frmSetup& dialog) {
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+        }));
+        QCOMPARE(loads.count(), 1);
+        QCOMPARE(window->grid()->table()->cellAt(2, 1).foreColour, RowColours::DefaultColour);
+        QVERIFY(m_messages->messages.isEmpty());
+    }
+
+    void anUnchosenOriginalLeftAsItIsSaysNothing()
+    {
+        m_job->writeSettings();
+        QVERIFY(test::writeBytes(m_job->settings(), "[frmTranslator]\r\n"));
+        auto window = m_job->start();
+        QVERIFY(window);
+        QVERIFY(selectJob(*window, [](frmSetup& dialog) {
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+        }));
+        QCOMPARE(window->job().OriginalFile, QStringLiteral("Select"));
+        QVERIFY(m_messages->messages.isEmpty());
+    }
+
+    void cancelChangesNothingButTheBookmark()
+    {
+        auto window = start("Bookmark=2\r\n");
+        QVERIFY(window);
+        QVERIFY(window->grid()->SetRow(7));
+        window->grid()->Cell(TranslationTable::ForeColour, 2, 1, 2, 1, RowColours::ReplacedColour);
+        QSignalSpy loads(window->grid()->table(), &QAbstractItemModel::modelReset);
+        const QByteArray before = test::readBytes(m_job->settings());
+
+        m_files->answers = {m_job->path(QStringLiteral("picked.lng"))};
+        QVERIFY(selectJob(*window, [&](frmSetup& dialog) {
+            retype(fileName(dialog, 1), QStringLiteral("typed.lng"));
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdOpenFile2")), Qt::LeftButton);
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdCancel")), Qt::LeftButton);
+        }));
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(window->job().TranslationFile, m_job->translation());
+        QCOMPARE(window->job().ReferenceFile, m_job->reference());
+        QCOMPARE(window->grid()->table()->cellAt(2, 1).foreColour, RowColours::ReplacedColour);
+        QByteArray expected = before;
+        expected.replace("Bookmark=2\r\n", "Bookmark=7\r\n");
+        expected += "[Common]\r\nLastPath=" + m_job->path(QStringLiteral("picked.lng")).toUtf8() + "\r\n";
+        QUILLBY_COMPARE_BYTES(test::readBytes(m_job->settings()), expected);
+    }
+
+    void typedTextGoesToTheFileItWasTypedFor()
+    {
+        const QString other = m_job->path(QStringLiteral("fr.lng"));
+        QVERIFY(test::writeBytes(other, OtherTranslationBytes));
+        auto window = start();
+        QVERIFY(window);
+        QVERIFY(window->grid()->SetRow(4));
+        auto* box = window->findChild<QPlainTextEdit*>(QStringLiteral("txtTrans"));
+        box->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClicks(box, QStringLiteral("Annulla"));
+
+        QVERIFY(selectJob(*window, [&](frmSetup& dialog) {
+            retype(fileName(dialog, 1), other);
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+        }));
+        QByteArray expected = JobFixture::TranslationBytes;
+        expected.replace("OK=OK\r\n", "OK=OK\r\nCancel=Annulla\r\n");
+        QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), expected);
+        QUILLBY_COMPARE_BYTES(test::readBytes(other), OtherTranslationBytes);
+        QCOMPARE(window->grid()->TextMatrix(4, 1), QStringLiteral("Cancel"));
+    }
+};
+
+QTEST_MAIN(JobSelectionTest)
+#include "tst_jobselection.moc"
