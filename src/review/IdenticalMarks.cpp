@@ -1,13 +1,13 @@
 #include "review/IdenticalMarks.h"
 
 #include "ini/AtomicFile.h"
+#include "ini/FileReader.h"
 #include "ini/FoldedName.h"
 #include "ini/TextCodec.h"
 #include "job/Job.h"
 #include "job/LanguageFileLine.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace quillby {
 
@@ -39,17 +39,12 @@ Result IdenticalMarks::load(const QString& translationFile)
         return m_loaded;
     }
     m_path = pathFor(translationFile);
-    QFile file(m_path);
-    if (!file.exists()) {
-        m_loaded = Result::success();
+    QByteArray bytes;
+    if (Result read = FileReader::read(m_path, bytes); !read) {
+        m_loaded = read;
         return m_loaded;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_loaded = Result::failure(QCoreApplication::translate("IdenticalMarks", "Could not read \"%1\": %2.")
-                                       .arg(m_path, file.errorString()));
-        return m_loaded;
-    }
-    const QString text = TextCodec::decodeFile(file.readAll());
+    const QString text = TextCodec::decodeFile(bytes);
     QString section;
     bool inSection = false;
     for (const QStringView line : TextCodec::splitLines(text)) {
