@@ -67,7 +67,8 @@ public:
     IniDocument& operator=(IniDocument&& other) noexcept;
     ~IniDocument();
 
-    static IniDocument fromBytes(const QByteArray& bytes);
+    // Parses a file's bytes; the path, when given, names the file in messages.
+    static IniDocument fromBytes(const QByteArray& bytes, const QString& path = QString());
 
     // Reads and parses a file. A missing file gives an empty document and success, with
     // *existed set false; an unreadable file, a folder or a file over 1 GiB gives a failure.
@@ -75,6 +76,9 @@ public:
 
     TextEncoding encoding() const;
     QByteArray toBytes() const;
+    // The same into bytes, reusing its buffer where it can: a run of writes into one large
+    // file then allocates no new buffer each time.
+    void toBytes(QByteArray& bytes) const;
 
     std::optional<QString> value(QStringView section, QStringView key) const;
 
