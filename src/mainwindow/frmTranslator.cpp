@@ -334,8 +334,11 @@ bool frmTranslator::Load(const Environment& environment)
 
 void frmTranslator::LoadFile()
 {
-    // A rebuilt table would drop an edit still open in the grid or typed in the box.
+    // A reload would drop an edit still open in the grid or typed in the box, and the rows
+    // whose write failed.
     m_editing->commitPending();
+    if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
+        return;
     JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store}, *m_grid->table(), *m_tree, *this);
 }
 
@@ -413,8 +416,29 @@ void frmTranslator::firstPaint()
 
 void frmTranslator::closeEvent(QCloseEvent* event)
 {
+    if (!m_unloaded) {
+        // Text typed but not yet committed is the user's work too.
+        m_editing->commitPending();
+        if (!mayDropUnsavedRows(tr("Close Quillby anyway?"))) {
+            event->ignore();
+            return;
+        }
+    }
     Unload();
     event->accept();
+}
+
+bool frmTranslator::mayDropUnsavedRows(const QString& question)
+{
+    const int unsaved = m_store->notSavedCount();
+    if (unsaved == 0)
+        return true;
+    const QString count = unsaved == 1 ? tr("One translation was") : tr("%1 translations were").arg(unsaved);
+    const QString text = tr("%1 not saved to the translated file. What was typed is still in the table, marked as not "
+                            "saved, and would be lost.\n\n%2")
+                             .arg(count, question);
+    return MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
+                            QMessageBox::No) == QMessageBox::Yes;
 }
 
 void frmTranslator::Unload()
@@ -422,7 +446,6 @@ void frmTranslator::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    // Text typed but not yet committed is the user's work too.
     m_editing->commitPending();
 
     for (const QAction* item : std::as_const(m_menLangList)) {

@@ -95,6 +95,8 @@ private:
     void runBatchCommand(const std::function<void(CommandHost&)>& command);
     void firstPaint();
     void Unload();
+    // Asks before rows whose write failed are dropped; true when there are none or the user agrees.
+    bool mayDropUnsavedRows(const QString& question);
     QString readSetting(const QString& key, const QString& defaultValue) const;
     void writeSetting(const QString& key, const QString& value) const;
     double innerWidthTwips() const;
