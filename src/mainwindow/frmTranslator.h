@@ -16,6 +16,7 @@ class QTreeView;
 
 namespace quillby {
 
+class FindCommand;
 class Grid;
 class JobStore;
 class RowEditing;
@@ -59,6 +60,7 @@ public:
     SectionTree* sectionTree() const { return m_tree; }
     JobStore* jobStore() const { return m_store; }
     RowEditing* rowEditing() const { return m_editing; }
+    FindCommand* findCommand() const { return m_find; }
 
     // LoadWindow
     void setBusyPointer(bool busy) override;
@@ -111,6 +113,7 @@ private:
     SectionTree* m_tree = nullptr;
     JobStore* m_store = nullptr;
     RowEditing* m_editing = nullptr;
+    FindCommand* m_find = nullptr;
 
     QAction* m_menTreeView = nullptr;
     QAction* m_menMoveDown = nullptr;
