@@ -121,7 +121,10 @@ Reading read(const QByteArray& bytes)
     for (const QStringView line : TextCodec::splitLines(text)) {
         if (line.startsWith(u'[')) {
             inSections = true;
-            QStringView name = line.sliced(1);
+            QStringView closed = line;
+            while (closed.endsWith(u' ') || closed.endsWith(u'\t'))
+                closed.chop(1);
+            QStringView name = (closed.endsWith(u']') ? closed : line).sliced(1);
             if (name.size() >= 2 && name.back().isLowSurrogate() && name[name.size() - 2].isHighSurrogate())
                 name.chop(2);
             else if (!name.isEmpty())
@@ -173,7 +176,7 @@ RawFile splitRaw(const QByteArray& bytes)
     RawFile file;
     const TextEncoding encoding = TextCodec::detect(bytes);
     const qsizetype bom = TextCodec::bomLength(encoding);
-    const bool wide = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    const bool wide = TextCodec::isUtf16(encoding);
     const qsizetype width = wide ? 2 : 1;
     const qsizetype end = bom + (bytes.size() - bom) / width * width;
     file.bom = bytes.left(bom);
@@ -182,7 +185,7 @@ RawFile splitRaw(const QByteArray& bytes)
         const auto b = [&](qsizetype j) { return unsigned(static_cast<unsigned char>(bytes[j])); };
         if (!wide)
             return b(i);
-        return encoding == TextEncoding::Utf16LE ? (b(i) | (b(i + 1) << 8)) : ((b(i) << 8) | b(i + 1));
+        return TextCodec::isLittleEndian(encoding) ? (b(i) | (b(i + 1) << 8)) : ((b(i) << 8) | b(i + 1));
     };
     qsizetype i = bom;
     while (i < end) {

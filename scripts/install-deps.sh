@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh build|test|ci|run|bench|screenshot
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev)
 case "${1:-build}" in
     build | test) ;;
     ci) packages+=(clang libclang-rt-14-dev clang-format) ;;

@@ -1,28 +1,58 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot: Quillby on the sample job, in a virtual screen.
-# Usage: scripts/screenshot.sh [output.png]
+# Takes the README's screenshots in a virtual screen, on the bundled sample job:
+#   docs/screenshot.png           the main window
+#   docs/screenshot-italiano.png  the main window with its captions in Italian, File menu open
+#   docs/about.png                the About box
+# Usage: scripts/screenshot.sh [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-docs/screenshot.png}
+out=$(realpath -m "${1:-docs}")
 
 scripts/install-deps.sh screenshot
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBY_BUILD_TESTS=OFF >/dev/null
 cmake --build build-release
 
-# A private copy of the program and the job, so the user's own settings stay untouched.
-work=$(mktemp -d)
+# A private copy of the program, its languages and the job, so the user's own settings stay
+# untouched. A fixed folder, because the About box shows the guide's path.
+work=/tmp/Quillby
+rm -rf "$work"
+mkdir -p "$work" "$out"
 trap 'rm -rf "$work"' EXIT
-cp build-release/quillby "$work/"
+cp -r build-release/quillby build-release/Language build-release/guide.html "$work/"
 cp examples/sample-job/*.lng "$work/"
-scripts/write-sample-settings.sh "$work/quillby.ini" "$work" "TreeView=1" "Bookmark=22" \
-    "WindowState=0" "Width=15000" "Height=9600"
+settings() {
+    scripts/write-sample-settings.sh "$work/quillby.ini" "$work" "TreeView=1" "Bookmark=22" \
+        "WindowState=0" "Width=15000" "Height=9600" "Left=0" "Top=0" "$@"
+}
 
-mkdir -p "$(dirname "$out")"
-xvfb-run -a -s "-screen 0 1100x720x24" bash -c "
-    '$work/quillby' &
-    app=\$!
-    sleep 4
-    import -window root '$out'
-    kill \$app
+# Runs the program in a virtual screen, waits for its window, then runs the given shell steps.
+shoot() {
+    local steps=$1
+    XDG_RUNTIME_DIR=$(mktemp -d) xvfb-run -a -s "-screen 0 1100x720x24" bash -c "
+        set -e
+        '$work/quillby' &
+        app=\$!
+        trap 'kill \$app 2>/dev/null || true' EXIT
+        win=\$(xdotool search --sync --onlyvisible --name '^Quillby\$' | head -1)
+        sleep 2
+        xdotool windowfocus --sync \$win
+        $steps
+    "
+}
+
+settings
+shoot "import -window root '$out/screenshot.png'"
+
+settings "LangFile=Italiano"
+# Alt+F opens the Italian "&File" menu; Alt+A, I opens "&Aiuto", "&Informazioni su Quillby".
+shoot "
+    xdotool key alt+f; sleep 1
+    import -window root '$out/screenshot-italiano.png'
+    xdotool key Escape Escape; sleep 0.5
+    xdotool key alt+a; sleep 0.5; xdotool key i
+    about=\$(xdotool search --sync --onlyvisible --name '^Quillby\$' | grep -v \"^\$win\\\$\" | head -1)
+    sleep 1
+    import -window \$about '$out/about.png'
+    xdotool key Return
 "
-echo "Wrote $out"
+echo "Wrote $out/screenshot.png, $out/screenshot-italiano.png and $out/about.png"

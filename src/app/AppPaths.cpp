@@ -1,5 +1,7 @@
 #include "app/AppPaths.h"
 
+#include "app/BuildInfo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +30,33 @@ QString defaultSettingsFile()
 {
     return settingsFileFor(AppFolder(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+QStringList DataFolders(const QString& appFolder)
+{
+    QStringList candidates{appFolder};
+    candidates += QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    candidates += QDir(appFolder).filePath(QStringLiteral(QUILLBY_DATA_FROM_BIN));
+    QStringList folders;
+    QStringList seen;
+    for (const QString& candidate : std::as_const(candidates)) {
+        const QString canonical = QFileInfo(candidate).canonicalFilePath();
+        if (canonical.isEmpty() || seen.contains(canonical) || !QFileInfo(canonical).isDir())
+            continue;
+        seen += canonical;
+        folders += QDir::cleanPath(candidate);
+    }
+    return folders;
+}
+
+QString findDataFile(const QStringList& folders, const QString& name)
+{
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
 }
 
 } // namespace quillby::AppPaths

@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "app/ProgramIcon.h"
 #include "mainwindow/frmTranslator.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillby"));
     QApplication::setOrganizationName(QStringLiteral("Quillby"));
+    QApplication::setWindowIcon(quillby::ProgramIcon::icon());
 
     quillby::frmTranslator window;
     if (!window.Load({quillby::AppPaths::defaultSettingsFile(), QString(), quillby::AppPaths::AppFolder()}))

@@ -63,6 +63,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Typing never jumps to a row whose text starts with the letters typed.
+    void keyboardSearch(const QString&) override {}
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

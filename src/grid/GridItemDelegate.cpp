@@ -3,6 +3,9 @@
 #include "grid/Grid.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+
+#include <limits>
 
 namespace quillby {
 
@@ -10,6 +13,15 @@ GridItemDelegate::GridItemDelegate(Grid* grid)
     : QStyledItemDelegate(grid)
     , m_grid(grid)
 {}
+
+QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setMaxLength(std::numeric_limits<int>::max());
+    return editor;
+}
 
 void GridItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {

@@ -9,13 +9,16 @@ class Grid;
 // Gives the grid each key pressed in a cell editor, and closes the editor on Enter at once
 // rather than later, so that the text is stored before any key the handler queued arrives.
 // The current cell keeps its text colour, so that an untranslated or edited cell still shows
-// what it is while it is selected.
+// what it is while it is selected. The editor takes texts of any length: a line edit would
+// otherwise cut them at 32,767 characters.
 class GridItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
     explicit GridItemDelegate(Grid* grid);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

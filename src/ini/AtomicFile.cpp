@@ -1,10 +1,16 @@
 #include "ini/AtomicFile.h"
 
+#include "ini/FileReader.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillby::AtomicFile {
 
@@ -15,45 +21,125 @@ Result failure(const QString& path, const QString& reason)
     return Result::failure(QStringLiteral("Could not save \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
 }
 
-// Qt sometimes reports "Unknown error" where the system said why; errno still holds it then.
-QString reasonOf(const QSaveFile& file, int savedErrno)
+Result systemFailure(const QString& path, int error)
 {
-    QString reason = file.errorString();
-    if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && savedErrno != 0)
-        reason = qt_error_string(savedErrno);
-    return reason.isEmpty() ? QStringLiteral("the system gave no reason") : reason;
+    return failure(path, error != 0 ? qt_error_string(error) : QStringLiteral("the system gave no reason"));
+}
+
+// A link stays a link: the file it points to is the one replaced.
+QString resolveLinks(const QString& path)
+{
+    QString target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+
+// The new file is made beside the old one, so that the rename stays on one file system.
+// Its name starts with a dot, so that folder views and wildcards pass it over.
+int createTemporary(const QString& target, mode_t mode, QByteArray& name)
+{
+    const QFileInfo info(target);
+    const QString stem = info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.'));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate() % 1000000, 36));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
 }
 
 } // namespace
 
 Result write(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return failure(path, QStringLiteral("it is a folder"));
-
-    // A user with full rights, such as root, could replace a file that has no write
-    // permission at all. Such a file was marked read-only on purpose, so it stays untouched.
-    // (WriteUser is left out: it tells what this user may do, and root may do anything.)
-    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (info.exists() && !(info.permissions() & anyWrite))
-        return failure(path, QStringLiteral("the file is read-only"));
-
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false); // never write in place: a failure would leave half a file
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(path, reasonOf(file, errno));
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int savedErrno = errno;
-        const QString reason = reasonOf(file, savedErrno);
-        file.cancelWriting();
-        return failure(path, reason);
+    const QString target = resolveLinks(path);
+    struct stat old = {};
+    bool exists = false;
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
+        exists = true;
+        // Replacing a device or a FIFO would put a plain file in its place.
+        if (const QString refusal = FileReader::refusalForNode(old.st_mode); !refusal.isEmpty())
+            return failure(path, refusal);
+        // A user with full rights, such as root, could replace a file that has no write
+        // permission at all. Such a file was marked read-only on purpose, so it stays untouched.
+        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return failure(path, QStringLiteral("the file is read-only"));
+    } else if (errno != ENOENT) {
+        return systemFailure(path, errno);
     }
-    errno = 0;
-    if (!file.commit())
-        return failure(path, reasonOf(file, errno));
+
+    // A replacement starts private and takes the old file's owner and mode before any byte
+    // goes in; a new file gets the usual mode under the umask.
+    QByteArray temporary;
+    const int fd = createTemporary(target, exists ? S_IRUSR | S_IWUSR : 0666, temporary);
+    if (fd < 0)
+        return systemFailure(path, errno);
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return systemFailure(path, error);
+    };
+    if (exists) {
+        // Where the process may not give the file away, the group alone may still be set;
+        // where neither is allowed the new file stays this user's, as any editor's would.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
+        // After fchown, which clears setuid and setgid. A file system without Unix modes
+        // refuses this; the write goes on.
+        (void)::fchmod(fd, old.st_mode & 07777);
+    }
+
+    // Every step is checked: on a full disk the write itself, the sync or even the close is
+    // where the system says so, and the old file must then stay as it is.
+    if (!writeAll(fd, bytes))
+        return fail(errno);
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return fail(errno);
+    struct stat written = {};
+    if (::fstat(fd, &written) != 0)
+        return fail(errno);
+    if (written.st_size != bytes.size()) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return failure(path,
+                       QStringLiteral("only %1 of %2 bytes reached the disk").arg(written.st_size).arg(bytes.size()));
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return systemFailure(path, error);
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return systemFailure(path, error);
+    }
     return Result::success();
 }
 

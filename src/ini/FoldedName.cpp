@@ -95,9 +95,13 @@ FoldedName queryName(QStringView text)
     return name;
 }
 
-// The section name of a section line: the line without its first and its last character.
 QStringView sectionNameOfLine(QStringView line)
 {
+    qsizetype end = line.size();
+    while (end > 0 && (line[end - 1] == u' ' || line[end - 1] == u'\t'))
+        --end;
+    if (end > 0 && line[end - 1] == u']')
+        line = line.first(end);
     if (line.size() <= 1)
         return line.sliced(line.size());
     QStringView name = line.sliced(1);

@@ -26,7 +26,8 @@ FoldedName queryName(QStringView text);
 QStringView trimSpaces(QStringView text);
 
 // The section name of a section line: the line without its first and its last character
-// (a surrogate pair counting as one).
+// (a surrogate pair counting as one), once blanks (spaces, tabs) after a closing "]" are
+// dropped: "[General] " names "General", while "[General] ;x" names "General] ;".
 QStringView sectionNameOfLine(QStringView line);
 
 } // namespace quillby::detail

@@ -1,11 +1,10 @@
 #include "ini/IniDocument.h"
 
 #include "ini/AtomicFile.h"
+#include "ini/FileReader.h"
 #include "ini/IniText.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <type_traits>
@@ -16,8 +15,6 @@ namespace quillby {
 using namespace detail;
 
 namespace {
-
-constexpr qint64 kLargestFile = qint64(1) << 30;
 
 bool hasLineBreak(QStringView text)
 {
@@ -32,6 +29,7 @@ public:
     std::variant<IniText<char>, IniText<char16_t>> body;
     QByteArray utf16Bom;     // UTF-16 files only
     QByteArray utf16OddByte; // an odd last byte of a UTF-16 file: no text, but kept
+    bool holdsNul = false;   // 8-bit files only: then no text this program can change losslessly
     QString path;            // names the file in messages
 
     template<typename F>
@@ -67,7 +65,7 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
     IniDocument document;
     IniDocumentPrivate& p = *document.d;
     const TextEncoding encoding = TextCodec::detect(bytes);
-    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    if (TextCodec::isUtf16(encoding)) {
         IniText<char16_t> body;
         body.encoding = encoding;
         const qsizetype bomSize = TextCodec::bomLength(encoding);
@@ -84,6 +82,7 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
         body.text = bytes;
         body.begin = TextCodec::bomLength(encoding);
         body.parse();
+        p.holdsNul = bytes.contains('\0');
         p.body = std::move(body);
     }
     return document;
@@ -91,29 +90,14 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 
 Result IniDocument::load(const QString& path, IniDocument& document, bool* existed)
 {
-    if (existed)
-        *existed = false;
-    const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        document = IniDocument();
-        document.d->path = path;
-        return Result::success();
-    }
-    if (info.isDir())
-        return Result::failure(QStringLiteral("Could not read \"%1\": it is a folder.").arg(shown));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result::failure(QStringLiteral("Could not read \"%1\": %2.").arg(shown, file.errorString()));
-    if (file.size() > kLargestFile)
-        return Result::failure(QStringLiteral("Could not read \"%1\": it is larger than 1 GiB.").arg(shown));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Result::failure(QStringLiteral("Could not read \"%1\": %2.").arg(shown, file.errorString()));
-    document = fromBytes(bytes);
+    bool found = false;
+    QByteArray bytes;
+    if (Result read = FileReader::read(path, bytes, &found); !read)
+        return read;
+    document = found ? fromBytes(bytes) : IniDocument();
     document.d->path = path;
     if (existed)
-        *existed = true;
+        *existed = found;
     return Result::success();
 }
 
@@ -138,7 +122,7 @@ QByteArray IniDocument::toBytes() const
             QByteArray bytes(bomSize + text.size() * 2, Qt::Uninitialized);
             std::copy(d->utf16Bom.cbegin(), d->utf16Bom.cend(), bytes.begin());
             // Units go out as they are; unpaired surrogates in the file survive.
-            const bool littleEndian = body.encoding == TextEncoding::Utf16LE;
+            const bool littleEndian = TextCodec::isLittleEndian(body.encoding);
             char* out = bytes.data() + bomSize;
             for (const QChar c : text) {
                 const char16_t u = c.unicode();
@@ -164,6 +148,11 @@ Result IniDocument::setValue(const QString& section, const QString& key, const Q
         d = std::make_unique<IniDocumentPrivate>();
     Refusal refusal;
     const bool ok = d->visit([&](auto& body) {
+        if (d->holdsNul) {
+            refusal.reason = QStringLiteral("the file holds NUL bytes and is not UTF-16, so it is not a text file "
+                                            "that can be changed without loss");
+            return false;
+        }
         if (hasLineBreak(value)) {
             refusal.reason = QStringLiteral("the value holds a line break");
             return false;

@@ -22,7 +22,8 @@ class IniDocumentPrivate;
 // missing final newline.
 //
 // Lines end at CR LF, a lone LF or a lone CR. A line whose first character is "[" is a
-// section line, named by the line without its first and last character. After the first
+// section line, named by the line without its first and last character, once any blanks
+// (spaces, tabs) after a closing "]" are dropped. After the first
 // section line, any other line that holds "=" is a key line, whatever its first character:
 // the key is the text before the first "=", the value the text after it; quotes are kept
 // and there is no comment syntax. Lines before the first section line are no keys.
@@ -47,8 +48,10 @@ class IniDocumentPrivate;
 //   language files literally see them, while reads here trim them.
 // - A write is refused, changing nothing, when what it writes would not read back the
 //   same: a line break anywhere, a new key name that holds "=" or starts with "[", text
-//   the encoding cannot hold, or a change that would turn a Windows-1252 file into valid
-//   UTF-8 while it holds other non-ASCII bytes.
+//   the encoding cannot hold (a NUL in an 8-bit file included), or a change that would turn
+//   a Windows-1252 file into valid UTF-8 while it holds other non-ASCII bytes.
+// - An 8-bit file that holds NUL bytes (not recognised as UTF-16) reads, but every write to
+//   it is refused: it is no text file that can be changed without loss.
 //
 // Batches: load once, call value() or setValue() many times, then save() once. The bytes
 // are the same as writing key by key through the profile functions. Keys are indexed per

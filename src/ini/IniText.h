@@ -160,6 +160,15 @@ public:
 
     FoldedName keyName(const Line& line) const { return storedName(content(line), line.eq); }
 
+    // Blanks after the closing "]" of a section line are no part of the line.
+    static qsizetype withoutBlanksAfterBracket(const Unit* p, qsizetype n)
+    {
+        qsizetype end = n;
+        while (end > 0 && (p[end - 1] == Unit(' ') || p[end - 1] == Unit('\t')))
+            --end;
+        return end > 0 && p[end - 1] == Unit(']') ? end : n;
+    }
+
     FoldedName sectionName(const Line& line) const
     {
         const Unit* p = content(line);
@@ -168,8 +177,10 @@ public:
             bool ascii = true;
             for (qsizetype i = 0; i < n && ascii; ++i)
                 ascii = U::isAscii(p[i]);
-            if (ascii)
-                return storedName(p + 1, n >= 2 ? n - 2 : 0);
+            if (ascii) {
+                const qsizetype closed = withoutBlanksAfterBracket(p, n);
+                return storedName(p + 1, closed >= 2 ? closed - 2 : 0);
+            }
             FoldedName name;
             name.owned = decode(p, n);
             name.text = trimSpaces(sectionNameOfLine(name.owned));
@@ -424,9 +435,12 @@ public:
     {
         const qsizetype bad = TextCodec::firstUnencodable(textToEncode, encoding);
         if (bad >= 0) {
-            if (textToEncode[bad].isSurrogate() &&
-                !(textToEncode[bad].isHighSurrogate() && bad + 1 < textToEncode.size() &&
-                  textToEncode[bad + 1].isLowSurrogate())) {
+            if (textToEncode[bad].isNull()) {
+                refusal->reason = QStringLiteral("the %1 holds a NUL character (U+0000), which a %2 file cannot hold")
+                                      .arg(what, TextCodec::encodingName(encoding));
+            } else if (textToEncode[bad].isSurrogate() &&
+                       !(textToEncode[bad].isHighSurrogate() && bad + 1 < textToEncode.size() &&
+                         textToEncode[bad + 1].isLowSurrogate())) {
                 refusal->reason = QStringLiteral("the %1 holds an unpaired surrogate (U+%2), which is no character")
                                       .arg(what)
                                       .arg(QString::number(textToEncode[bad].unicode(), 16).toUpper());

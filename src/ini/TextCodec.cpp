@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace quillby::TextCodec {
 
 namespace {
@@ -68,6 +70,42 @@ QByteArray encodeUtf16(QStringView text, bool littleEndian)
     return bytes;
 }
 
+// BOM-less UTF-16 is told by the bytes before the first CR or LF byte (at most 512): they lie
+// within the first line whatever the encoding, and no write of a key changes that line. An
+// INI text starts with ASCII ("[", a name, "]", the line end): in little-endian text those
+// units have a nonzero low byte and a zero high byte, in big-endian text the other way round.
+std::optional<TextEncoding> bomlessUtf16(QByteArrayView bytes)
+{
+    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+    qsizetype end = std::min<qsizetype>(bytes.size(), 512);
+    for (qsizetype i = 0; i < end; ++i) {
+        if (in[i] == '\r' || in[i] == '\n') {
+            end = std::min<qsizetype>(bytes.size(), (i | 1) + 1); // with the rest of its unit
+            break;
+        }
+    }
+    const qsizetype units = end / 2;
+    // Units that look ASCII in one byte order, and units that rule it out (NUL units too:
+    // UTF-32 text is no UTF-16).
+    qsizetype asciiLE = 0;
+    qsizetype againstLE = 0;
+    qsizetype asciiBE = 0;
+    qsizetype againstBE = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const uchar first = in[2 * i];
+        const uchar second = in[2 * i + 1];
+        asciiLE += first != 0 && second == 0;
+        againstLE += first == 0;
+        asciiBE += first == 0 && second != 0;
+        againstBE += second == 0;
+    }
+    if (asciiLE > againstLE && asciiLE * 4 >= units)
+        return TextEncoding::Utf16LENoBom;
+    if (asciiBE > againstBE && asciiBE * 4 >= units)
+        return TextEncoding::Utf16BENoBom;
+    return std::nullopt;
+}
+
 } // namespace
 
 TextEncoding detect(const QByteArray& bytes)
@@ -78,7 +116,30 @@ TextEncoding detect(const QByteArray& bytes)
         return TextEncoding::Utf16LE;
     if (bytes.startsWith(kUtf16BEBom))
         return TextEncoding::Utf16BE;
+    if (const std::optional<TextEncoding> wide = bomlessUtf16(bytes))
+        return *wide;
     return QByteArrayView(bytes).isValidUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+bool isUtf16(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16LENoBom:
+    case TextEncoding::Utf16BENoBom:
+        return true;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return false;
+}
+
+bool isLittleEndian(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16LENoBom;
 }
 
 qsizetype bomLength(TextEncoding encoding)
@@ -91,6 +152,8 @@ qsizetype bomLength(TextEncoding encoding)
         return 2;
     case TextEncoding::Utf8:
     case TextEncoding::Windows1252:
+    case TextEncoding::Utf16LENoBom:
+    case TextEncoding::Utf16BENoBom:
         break;
     }
     return 0;
@@ -107,6 +170,8 @@ QByteArray bom(TextEncoding encoding)
         return QByteArray(kUtf16BEBom);
     case TextEncoding::Utf8:
     case TextEncoding::Windows1252:
+    case TextEncoding::Utf16LENoBom:
+    case TextEncoding::Utf16BENoBom:
         break;
     }
     return {};
@@ -126,8 +191,10 @@ QString decode(QByteArrayView bytes, TextEncoding encoding)
         return QString(marks, QChar(QChar::ByteOrderMark)) + QString::fromUtf8(bytes.sliced(marks * 3));
     }
     case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16LENoBom:
         return decodeUtf16(bytes, true);
     case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16BENoBom:
         return decodeUtf16(bytes, false);
     case TextEncoding::Windows1252:
         return decodeWindows1252(bytes);
@@ -137,8 +204,11 @@ QString decode(QByteArrayView bytes, TextEncoding encoding)
 
 qsizetype firstUnencodable(QStringView text, TextEncoding encoding)
 {
+    const bool wide = isUtf16(encoding);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (c.isNull() && !wide)
+            return i;
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             if (encoding == TextEncoding::Windows1252)
                 return i;
@@ -162,8 +232,10 @@ std::optional<QByteArray> encode(QStringView text, TextEncoding encoding)
     case TextEncoding::Utf8Bom:
         return text.toUtf8();
     case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16LENoBom:
         return encodeUtf16(text, true);
     case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16BENoBom:
         return encodeUtf16(text, false);
     case TextEncoding::Windows1252: {
         QByteArray bytes(text.size(), Qt::Uninitialized);
@@ -216,6 +288,10 @@ QString encodingName(TextEncoding encoding)
         return QStringLiteral("UTF-16 BE");
     case TextEncoding::Windows1252:
         return QStringLiteral("Windows-1252");
+    case TextEncoding::Utf16LENoBom:
+        return QStringLiteral("UTF-16 LE without BOM");
+    case TextEncoding::Utf16BENoBom:
+        return QStringLiteral("UTF-16 BE without BOM");
     }
     return {};
 }

@@ -12,17 +12,25 @@ namespace quillby {
 // How a file's bytes map to text. Detected once per file and kept for every write to it.
 enum class TextEncoding
 {
-    Utf8,        // valid UTF-8 (plain ASCII included), no BOM
-    Utf8Bom,     // UTF-8 with its byte-order mark
-    Utf16LE,     // with BOM
-    Utf16BE,     // with BOM
-    Windows1252, // anything else
+    Utf8,         // valid UTF-8 (plain ASCII included), no BOM
+    Utf8Bom,      // UTF-8 with its byte-order mark
+    Utf16LE,      // with BOM
+    Utf16BE,      // with BOM
+    Windows1252,  // anything else
+    Utf16LENoBom, // recognised by the NUL bytes of its first line, and written without a BOM
+    Utf16BENoBom,
 };
 
 namespace TextCodec {
 
-// BOM first; otherwise valid UTF-8; otherwise Windows-1252.
+// BOM first; then UTF-16 without BOM, told by the NUL bytes of the first line, where an INI
+// text holds ASCII; otherwise valid UTF-8; otherwise Windows-1252. Text with NUL bytes in
+// neither pattern (UTF-32, binary) is taken for 8-bit text. No write of a key changes the
+// first line, so a file keeps its encoding.
 TextEncoding detect(const QByteArray& bytes);
+
+bool isUtf16(TextEncoding encoding);
+bool isLittleEndian(TextEncoding encoding); // of the UTF-16 encodings
 
 // Length of the byte-order mark the encoding starts a file with (0 when it has none).
 qsizetype bomLength(TextEncoding encoding);
@@ -34,7 +42,8 @@ QByteArray bom(TextEncoding encoding);
 QString decode(QByteArrayView bytes, TextEncoding encoding);
 
 // Encodes text without a BOM; nullopt when the encoding cannot represent the text.
-// Unpaired surrogates are no text, and no encoding takes them.
+// Unpaired surrogates are no text, and no encoding takes them. The 8-bit encodings take no
+// NUL either: a file with NUL bytes would read as UTF-16 or as no text at all.
 std::optional<QByteArray> encode(QStringView text, TextEncoding encoding);
 
 // Index of the first character that encode() would refuse, or -1 when it takes them all.

@@ -27,45 +27,29 @@ bool LoadFile(const Job& job, const Options& options, TranslationTable& table, S
     if (!outcome.originalFound)
         return false;
 
+    JobStore* store = options.store ? options.store : table.store();
+    if (!store)
+        store = new JobStore(&table);
+    table.setStore(store);
+    tree.setStore(store);
+
     window.setBusyPointer(true);
     window.freezeDrawing();
     window.setPanesVisible(false);
     const QString caption = window.caption();
-
-    table.beginBulkUpdate();
-    tree.beginBulkUpdate();
-    tree.Clear();
-
-    int nextRow = 1;
-    int sectionNode = 0;
     for (const JobRow& row : std::as_const(outcome.rows)) {
-        if (!row.isKey()) {
-            sectionNode = tree.AddRoot(row.section);
-            table.AddItem(row.original, QString(), nextRow);
-            table.Cell(TranslationTable::BackColour, nextRow, 0, nextRow, 1, RowColours::SectionBackColour);
-            table.Cell(TranslationTable::FontBold, nextRow, 0, nextRow, 1, 1);
+        if (!row.isKey())
             window.setCaption(row.section);
-        } else {
-            tree.AddChild(sectionNode, row.key);
-            // Whole texts per cell: a TAB inside a value must not spill into the next column.
-            table.AddItem(row.original, row.translation, nextRow);
-            if (row.state == RowState::Untranslated)
-                table.Cell(TranslationTable::ForeColour, nextRow, 1, RowColours::UntranslatedColour);
-        }
-        ++nextRow;
     }
-    if (options.store)
-        options.store->reset(job, std::move(outcome.rows));
 
-    // Rows of an earlier load were pushed below the new ones; cut them off.
-    table.SetRows(tree.Count() + 1);
-    tree.endBulkUpdate();
-    table.endBulkUpdate();
+    // One reset: the views rebuild once, not row by row.
+    store->reset(job, std::move(outcome.rows), options.safeMode);
+    const int rows = store->rowCount();
 
     window.setCurrentRow(2);
 
     int bookmark = readBookmark(options.settingsFile);
-    if (bookmark > tree.Count())
+    if (bookmark > rows)
         bookmark = 1;
     if (bookmark >= 1) {
         window.showCell(bookmark, 1);

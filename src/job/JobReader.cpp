@@ -1,12 +1,11 @@
 #include "job/JobReader.h"
 
 #include "app/ProfileAccess.h"
+#include "ini/FileReader.h"
 #include "ini/IniDocument.h"
 #include "ini/TextCodec.h"
 #include "job/LanguageFileLine.h"
 #include "job/SafeModeReader.h"
-
-#include <QFile>
 
 #include <optional>
 
@@ -56,12 +55,12 @@ private:
 
 QList<QStringView> readLines(const QString& path, QString& storage, QStringList& problems)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problems << QStringLiteral("The original file %1 could not be read: %2.").arg(path, file.errorString());
+    QByteArray bytes;
+    if (Result read = FileReader::read(path, bytes); !read) {
+        problems << read.error();
         return {};
     }
-    storage = TextCodec::decodeFile(file.readAll());
+    storage = TextCodec::decodeFile(bytes);
     return TextCodec::splitLines(storage);
 }
 

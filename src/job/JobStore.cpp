@@ -13,12 +13,15 @@ JobStore::JobStore(QObject* parent)
 
 JobStore::~JobStore() = default;
 
-void JobStore::reset(const Job& job, QList<JobRow> rows)
+void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode)
 {
     m_job = job;
     m_rows = std::move(rows);
+    m_safeMode = safeMode;
+    m_hasJob = true;
     m_keyRows = 0;
     m_translated = 0;
+    m_notSaved = 0;
     for (const JobRow& row : std::as_const(m_rows))
         countRow(row, 1);
     m_reference.reset();
@@ -41,6 +44,8 @@ void JobStore::countRow(const JobRow& row, int sign)
     m_keyRows += sign;
     if (row.isTranslated())
         m_translated += sign;
+    if (row.state == RowState::NotSaved)
+        m_notSaved += sign;
 }
 
 Result JobStore::checkWritable(const QList<Edit>& edits) const
@@ -80,9 +85,11 @@ Result JobStore::setTranslation(int row, const QString& text, RowState written)
         store(row, text, written);
     } else {
         JobRow& target = m_rows[row - 1];
+        countRow(target, -1);
         target.state = RowState::NotSaved;
         target.unsavedText = text;
         target.error = result.error();
+        countRow(target, 1);
         emit rowChanged(row);
     }
     return result;

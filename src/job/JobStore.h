@@ -34,8 +34,12 @@ public:
     explicit JobStore(QObject* parent = nullptr);
     ~JobStore() override;
 
-    // Replaces the whole job; emits rowsReset().
-    void reset(const Job& job, QList<JobRow> rows);
+    // Replaces the whole job; emits rowsReset(). safeMode: the rows were read the literal way,
+    // and writes change the lines that way finds.
+    void reset(const Job& job, QList<JobRow> rows, bool safeMode = false);
+    bool safeMode() const { return m_safeMode; }
+    // Whether any job has been loaded yet.
+    bool hasJob() const { return m_hasJob; }
 
     const Job& job() const { return m_job; }
     int rowCount() const { return static_cast<int>(m_rows.size()); }
@@ -49,6 +53,8 @@ public:
     int keyRowCount() const { return m_keyRows; }
     // Key rows whose translation differs from their original.
     int translatedCount() const { return m_translated; }
+    // Key rows whose last write failed.
+    int notSavedCount() const { return m_notSaved; }
 
     // Writes text as the translation of one key row, at once. On success the row holds the
     // text in state `written`; on failure the file is unchanged, the row is NotSaved and keeps
@@ -76,6 +82,9 @@ private:
     QList<JobRow> m_rows;
     int m_keyRows = 0;
     int m_translated = 0;
+    int m_notSaved = 0;
+    bool m_safeMode = false;
+    bool m_hasJob = false;
 
     std::unique_ptr<IniDocument> m_reference;
     QString m_referencePath;

@@ -1,18 +1,17 @@
 #include "job/SafeModeReader.h"
 
+#include "ini/FileReader.h"
 #include "ini/TextCodec.h"
 #include "job/LanguageFileLine.h"
-
-#include <QFile>
 
 namespace quillby {
 
 SafeModeReader::SafeModeReader(const QString& translationFile)
 {
-    QFile file(translationFile);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!FileReader::read(translationFile, bytes))
         return;
-    m_text = TextCodec::decodeFile(file.readAll());
+    m_text = TextCodec::decodeFile(bytes);
 
     // Only the first block of each section name is ever reached by a scan from the top.
     QHash<QString, QStringView>* block = nullptr;

@@ -1,10 +1,39 @@
 #include "job/SectionTree.h"
 
+#include "job/JobStore.h"
+
 namespace quillby {
 
 SectionTree::SectionTree(QObject* parent)
     : QAbstractItemModel(parent)
 {}
+
+void SectionTree::setStore(JobStore* store)
+{
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (store)
+        connect(store, &JobStore::rowsReset, this, &SectionTree::rebuildFromStore);
+}
+
+void SectionTree::rebuildFromStore()
+{
+    beginBulkUpdate();
+    m_nodes.clear();
+    m_roots.clear();
+    m_nodes.reserve(m_store->rowCount());
+    int section = 0;
+    for (const JobRow& row : m_store->rows()) {
+        if (row.isKey() && section != 0)
+            AddChild(section, row.key);
+        else
+            section = AddRoot(row.section);
+    }
+    endBulkUpdate();
+}
 
 void SectionTree::Clear()
 {

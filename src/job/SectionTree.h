@@ -1,7 +1,10 @@
 #pragma once
 
+#include "job/JobStore.h"
+
 #include <QAbstractItemModel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 namespace quillby {
@@ -9,12 +12,18 @@ namespace quillby {
 // The section tree: one root node per section line, one child per key line, numbered from 1
 // in the order they were added, so that node i and table row i stand for the same line.
 // Also the item model behind the tree view.
+//
+// Attached to a JobStore, the tree is a view of it: each reset of the store rebuilds the
+// nodes from the store's rows, a root for each section row and a child for each key row.
 class SectionTree : public QAbstractItemModel
 {
     Q_OBJECT
 
 public:
     explicit SectionTree(QObject* parent = nullptr);
+
+    void setStore(JobStore* store);
+    JobStore* store() const { return m_store; }
 
     void Clear();
     int AddRoot(const QString& text);
@@ -54,10 +63,12 @@ private:
     const Node& node(int number) const { return m_nodes[number - 1]; }
     Node& node(int number) { return m_nodes[number - 1]; }
     int add(int parent, const QString& text);
+    void rebuildFromStore();
 
     QList<Node> m_nodes;
     QList<int> m_roots;
     int m_bulkDepth = 0;
+    QPointer<JobStore> m_store;
 };
 
 } // namespace quillby

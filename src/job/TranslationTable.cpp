@@ -1,5 +1,8 @@
 #include "job/TranslationTable.h"
 
+#include "job/JobStore.h"
+#include "job/ShownText.h"
+
 #include <QBrush>
 #include <QFont>
 
@@ -16,13 +19,90 @@ TranslationTable::TranslationTable(QObject* parent)
     m_rows.append(header);
 }
 
+void TranslationTable::setStore(JobStore* store)
+{
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    beginResetModel();
+    m_store = store;
+    m_showsStore = false;
+    m_puts.clear();
+    endResetModel();
+    if (!store)
+        return;
+    connect(store, &JobStore::rowsReset, this, &TranslationTable::storeReset);
+    connect(store, &JobStore::rowChanged, this, &TranslationTable::storeRowChanged);
+}
+
+void TranslationTable::storeReset()
+{
+    if (notifying())
+        beginResetModel();
+    flushPending();
+    m_rows.resize(1); // the header stays; data rows are the store's from now on
+    m_showsStore = true;
+    m_puts.clear();
+    if (notifying())
+        endResetModel();
+}
+
+void TranslationTable::storeRowChanged(int row)
+{
+    if (!m_showsStore || row < 1 || row >= Rows())
+        return;
+    for (int col = 0; col < ColumnCount; ++col)
+        m_puts.remove(qint64(row) * ColumnCount + col);
+    cellsChanged(row, row, 0, ColumnCount - 1);
+}
+
+TableCell TranslationTable::storeCell(int row, int col) const
+{
+    const JobRow& source = m_store->row(row);
+    TableCell cell;
+    if (!source.isKey()) {
+        if (col == OriginalColumn)
+            cell.text = source.original;
+        cell.backColour = RowColours::SectionBackColour;
+        cell.bold = true;
+    } else if (col == OriginalColumn) {
+        cell.text = source.original;
+    } else {
+        cell.text = source.shownTranslation();
+        cell.foreColour = RowColours::foreColourOf(source.state);
+        cell.backColour = RowColours::backColourOf(source.state);
+    }
+    const auto put = m_puts.constFind(qint64(row) * ColumnCount + col);
+    if (put != m_puts.constEnd()) {
+        if (put->text)
+            cell.text = *put->text;
+        if (put->foreColour)
+            cell.foreColour = *put->foreColour;
+        if (put->backColour)
+            cell.backColour = *put->backColour;
+        if (put->bold)
+            cell.bold = *put->bold;
+    }
+    return cell;
+}
+
+TranslationTable::CellPut& TranslationTable::putOn(int row, int col)
+{
+    return m_puts[qint64(row) * ColumnCount + col];
+}
+
 int TranslationTable::Rows() const
 {
+    if (m_showsStore)
+        return 1 + (m_store ? m_store->rowCount() : 0);
     return static_cast<int>(m_rows.size() + m_pending.size());
 }
 
 void TranslationTable::SetRows(int count)
 {
+    if (m_showsStore)
+        return;
     count = std::max(count, 1);
     const int current = Rows();
     if (count == current)
@@ -58,11 +138,12 @@ const TranslationTable::TableRow& TranslationTable::rowRef(int row) const
     return m_rows[row - pending];
 }
 
-const TableCell& TranslationTable::cellAt(int row, int col) const
+TableCell TranslationTable::cellAt(int row, int col) const
 {
-    static const TableCell none;
     if (row < 0 || row >= Rows() || col < 0 || col >= ColumnCount)
-        return none;
+        return TableCell();
+    if (m_showsStore && row >= 1)
+        return storeCell(row, col);
     return rowRef(row).cells[col];
 }
 
@@ -75,7 +156,10 @@ bool TranslationTable::SetTextMatrix(int row, int col, const QString& text)
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= ColumnCount)
         return false;
-    rowRef(row).cells[col].text = text;
+    if (m_showsStore && row >= 1)
+        putOn(row, col).text = text;
+    else
+        rowRef(row).cells[col].text = text;
     cellsChanged(row, row, col, col);
     return true;
 }
@@ -91,7 +175,7 @@ bool TranslationTable::AddItem(const QString& item, int index)
 
 bool TranslationTable::AddItem(const QString& original, const QString& translation, int index)
 {
-    if (index < 1 || index > Rows())
+    if (m_showsStore || index < 1 || index > Rows())
         return false;
     TableRow row;
     row.cells[OriginalColumn].text = original;
@@ -137,6 +221,23 @@ void TranslationTable::Cell(CellProperty property, int row1, int col1, int row2,
     if (rowFrom > rowTo || colFrom > colTo)
         return;
     for (int r = rowFrom; r <= rowTo; ++r) {
+        if (m_showsStore && r >= 1) {
+            for (int c = colFrom; c <= colTo; ++c) {
+                CellPut& put = putOn(r, c);
+                switch (property) {
+                case BackColour:
+                    put.backColour = value;
+                    break;
+                case ForeColour:
+                    put.foreColour = value;
+                    break;
+                case FontBold:
+                    put.bold = value != 0;
+                    break;
+                }
+            }
+            continue;
+        }
         TableRow& row = rowRef(r);
         for (int c = colFrom; c <= colTo; ++c) {
             switch (property) {
@@ -195,6 +296,8 @@ QVariant TranslationTable::cellData(const TableCell& cell, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
+        // Laying out a very long text takes the view seconds; the whole text stays in the cell.
+        return ShownText::shortened(cell.text, ShownText::CellLimit);
     case Qt::EditRole:
         return cell.text;
     case Qt::ForegroundRole:
@@ -219,7 +322,16 @@ QVariant TranslationTable::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() + 1 >= Rows() || index.column() >= ColumnCount)
         return {};
-    return cellData(rowRef(index.row() + 1).cells[index.column()], role);
+    const int row = index.row() + 1;
+    if (!m_showsStore)
+        return cellData(rowRef(row).cells[index.column()], role);
+    if (role == Qt::ToolTipRole) {
+        const JobRow& source = m_store->row(row);
+        if (source.state != RowState::NotSaved)
+            return {};
+        return tr("Not saved: %1").arg(source.error);
+    }
+    return cellData(storeCell(row, index.column()), role);
 }
 
 bool TranslationTable::setData(const QModelIndex& index, const QVariant& value, int role)

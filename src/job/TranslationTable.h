@@ -2,9 +2,15 @@
 
 #include "job/RowColours.h"
 
+#include "job/JobStore.h"
+
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
+
+#include <optional>
 
 namespace quillby {
 
@@ -20,6 +26,11 @@ struct TableCell
 // per section line and key line of the original file. Rows and columns count from 0 as the
 // grid's operations do; as an item model, data row r is model row r - 1 and row 0 is the
 // horizontal header.
+//
+// Attached to a JobStore, the table is a view of it from the store's next reset on: data
+// row r is the store's row r, its texts and colours follow the row's state, and a put of a
+// text or a colour on a data row only lasts until the store changes that row. Until the
+// first reset, and without a store, the table holds rows of its own.
 class TranslationTable : public QAbstractTableModel
 {
     Q_OBJECT
@@ -40,17 +51,21 @@ public:
 
     explicit TranslationTable(QObject* parent = nullptr);
 
+    void setStore(JobStore* store);
+    JobStore* store() const { return m_store; }
+
     // Row count including the header. A smaller count drops rows from the end; a larger one
-    // adds empty rows. The header row always stays.
+    // adds empty rows. The header row always stays. A table that shows a store has its rows.
     int Rows() const;
     void SetRows(int count);
 
     QString TextMatrix(int row, int col) const;
     bool SetTextMatrix(int row, int col, const QString& text);
-    const TableCell& cellAt(int row, int col) const;
+    TableCell cellAt(int row, int col) const;
 
     // Inserts a row at index (1..Rows()), moving that row and all below it down. The item is
     // cut at TAB characters into the two columns; a missing part leaves its cell empty.
+    // A table that shows a store refuses it: its rows are the store's.
     bool AddItem(const QString& item, int index);
     // The same with whole cell texts, for texts that may themselves hold a TAB.
     bool AddItem(const QString& original, const QString& translation, int index);
@@ -80,6 +95,19 @@ private:
     TableRow& rowRef(int row);
     const TableRow& rowRef(int row) const;
     QVariant cellData(const TableCell& cell, int role) const;
+    struct CellPut
+    {
+        std::optional<QString> text;
+        std::optional<int> foreColour;
+        std::optional<int> backColour;
+        std::optional<bool> bold;
+    };
+
+    bool showsStore() const { return m_showsStore; }
+    TableCell storeCell(int row, int col) const;
+    CellPut& putOn(int row, int col);
+    void storeReset();
+    void storeRowChanged(int row);
     void flushPending();
     bool notifying() const { return m_bulkDepth == 0; }
     void cellsChanged(int rowFrom, int rowTo, int colFrom, int colTo);
@@ -90,6 +118,11 @@ private:
     QList<TableRow> m_pending;
     int m_pendingAt = 0;
     int m_bulkDepth = 0;
+
+    QPointer<JobStore> m_store;
+    bool m_showsStore = false;
+    // Puts on the store's rows, by row * ColumnCount + column; dropped when the row changes.
+    QHash<qint64, CellPut> m_puts;
 };
 
 } // namespace quillby

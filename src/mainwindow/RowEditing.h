@@ -12,12 +12,18 @@ class QTreeView;
 namespace quillby {
 
 class Grid;
+class JobStore;
 class SectionTree;
-struct Job;
 
-// Keeps the panes on the current row and writes committed translations to the translated
-// file at once. A write that fails is never shown as saved: the cell keeps its colour, the
-// translator is told which file failed and why, and the typed text stays where it was.
+// Keeps the panes on the current row and writes committed translations through the store.
+//
+// The box's pending text is whatever the user changed in its document (typed, pasted, dropped,
+// composed), whichever way it got there; it belongs to the row the box shows, and it is
+// committed when the box is really left (not for a menu, a popup or another window), on
+// Enter, before the box shows another row, before a reload and at close. A commit writes
+// when the text differs from what the file holds for the row's key. A write that fails is
+// never shown as saved: the row keeps the typed text as "not saved", the translator is told
+// which file failed and why, and a move queued by Enter does not happen.
 class RowEditing : public QObject
 {
     Q_OBJECT
@@ -34,44 +40,52 @@ public:
         QLabel* reference;
     };
 
-    // job and moveAfterEnter belong to the window and are read at each use.
-    RowEditing(const Controls& controls, const Job& job, const bool& moveAfterEnter, QWidget* window);
+    // moveAfterEnter belongs to the window and is read at each use.
+    RowEditing(const Controls& controls, JobStore& store, const bool& moveAfterEnter, QWidget* window);
 
     // Makes the node's row current and scrolls it into view; the focus stays where it is.
     void selectRowFromNode(int node);
 
-    // Writes what is still pending: an open cell editor, or text typed in the box that has
-    // not been committed yet. Called before the window closes.
+    // Writes what is still pending: an open cell editor, or a change in the box that has not
+    // been committed yet. Called before a reload and before the window closes.
     void commitPending();
 
     const QString& CurrentSection() const { return m_currentSection; }
     const QString& CurrentKey() const { return m_currentKey; }
     const QString& EnteredCellText() const { return m_enteredCellText; }
-    int TypedRow() const { return m_typedRow; }
-    const QString& TypedText() const { return m_typedText; }
+    // The row whose translation the box shows, and so the row its pending text is for.
+    int TypedRow() const { return m_boxRow; }
+    // The box's text while the user has changed it and it is not committed yet; else "".
+    QString TypedText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool isKeyRow(int row) const;
     void showCurrentRow();
+    void showInBox(int row);
     void afterEdit(int row, int col);
-    void enterPressed(int& keyCode);
-    // Writes text as the translation of a key row and colours it; reports a failed write.
-    bool commit(const QString& text, int row);
-    void boxFocusOut();
+    void enterPressed(int keyCode);
+    void moveDownIfStillWanted();
+    void storeRowChanged(int row);
+    // The box's text exactly as the user sees it: no-break spaces and line separators kept.
+    QString boxText() const;
+    bool boxChanged() const;
+    // Commits the box's change, if any, for the row it shows; an emptied box is not written.
+    bool commitBox();
+    // Writes text as the row's translation when it differs from what the file holds.
+    bool commit(int row, const QString& text);
 
     Controls m_controls;
-    const Job& m_job;
+    JobStore& m_store;
     const bool& m_moveAfterEnter;
     QWidget* m_window; // not owned; parent of messages
 
     QString m_currentSection;
     QString m_currentKey;
     QString m_enteredCellText;
-    int m_typedRow = 0;
-    QString m_typedText;
+    int m_boxRow = 0;
+    bool m_moveQueued = false;
 };
 
 } // namespace quillby

@@ -1,8 +1,11 @@
 #include "mainwindow/frmTranslator.h"
 
+#include "about/frmAbout.h"
+#include "app/AppPaths.h"
 #include "app/ErrorPolicy.h"
 #include "app/MessageBox.h"
 #include "app/ProfileAccess.h"
+#include "app/ProgramIcon.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/Twips.h"
 #include "app/WindowPlacement.h"
@@ -13,6 +16,8 @@
 #include "job/JobStore.h"
 #include "job/SectionTree.h"
 #include "job/frmSetup.h"
+#include "localisation/InterfaceLanguages.h"
+#include "localisation/TranslateForm.h"
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/RowEditing.h"
 #include "splitter/xSplitter.h"
@@ -20,7 +25,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -84,14 +88,18 @@ frmTranslator::frmTranslator(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmTranslator"));
     setWindowTitle(MessageBox::applicationTitle());
+    setWindowIcon(ProgramIcon::icon());
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(8.25);
     setFont(font);
     resize(Twips::toPixelsX(DesignWidth), Twips::toPixelsY(DesignHeight));
     buildControls();
     buildMenus();
+    // The table and the tree show the store's rows from its first load on.
+    m_grid->table()->setStore(m_store);
+    m_tree->setStore(m_store);
     m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
-                               m_job, m_moveAfterEnter, this);
+                               *m_store, m_moveAfterEnter, this);
     m_find = new FindCommand(*m_store, m_grid, m_editing, m_findInTranslation, this);
 }
 
@@ -213,17 +221,59 @@ void frmTranslator::buildMenus()
     connect(m_menMoveDown, &QAction::triggered, this, [this](bool checked) { m_moveAfterEnter = checked; });
     m_menSafeMode = item(options, QStringLiteral("menSafeMode"), QStringLiteral("Safe (Slow) Mode"));
     m_menSafeMode->setCheckable(true);
-    QMenu* language = addMenu(options, QStringLiteral("menLang"), QStringLiteral("Language"));
-    QAction* english = item(language, QStringLiteral("menLangList0"), QStringLiteral("English"));
+    m_menLang = addMenu(options, QStringLiteral("menLang"), QStringLiteral("Language"));
+    QAction* english = item(m_menLang, QStringLiteral("menLangList0"), QStringLiteral("English"));
     english->setCheckable(true);
     english->setChecked(true);
+    connect(english, &QAction::triggered, this, [this](bool checked) { chooseLanguage(0, checked); });
     m_menLangList = {english};
 
     QMenu* tools = addMenu(nullptr, QStringLiteral("menTools"), QStringLiteral("Tools"));
     tools->menuAction()->setVisible(false);
 
     QMenu* help = addMenu(nullptr, QStringLiteral("menHelpTools"), QStringLiteral("Help"));
-    item(help, QStringLiteral("menAbout"), QStringLiteral("About"));
+    QAction* about = item(help, QStringLiteral("menAbout"), QStringLiteral("About"));
+    connect(about, &QAction::triggered, this, &frmTranslator::showAbout);
+}
+
+void frmTranslator::BuildLanguageMenu()
+{
+    for (const QString& name : InterfaceLanguages::list(m_dataFolders)) {
+        const int index = static_cast<int>(m_menLangList.size());
+        QAction* language = item(m_menLang, QStringLiteral("menLangList%1").arg(index), name);
+        language->setCheckable(true);
+        connect(language, &QAction::triggered, this, [this, index](bool checked) { chooseLanguage(index, checked); });
+        m_menLangList.append(language);
+    }
+}
+
+void frmTranslator::chooseLanguage(int index, bool checkedNow)
+{
+    // The chosen item has already flipped its own mark; its earlier state is the opposite.
+    int previous = 0;
+    for (int i = 0; i < m_menLangList.size(); ++i) {
+        const bool wasChecked = i == index ? !checkedNow : m_menLangList[i]->isChecked();
+        if (wasChecked)
+            previous = i;
+        m_menLangList[i]->setChecked(false);
+    }
+    m_menLangList[index]->setChecked(true);
+    if (index == previous)
+        return;
+    InterfaceLanguages::SetInterfaceLanguageFile(
+        InterfaceLanguages::fileOf(m_dataFolders, m_menLangList[index]->text()));
+    TranslateForm(this);
+}
+
+QString frmTranslator::InterfaceLanguageFile() const
+{
+    return InterfaceLanguages::InterfaceLanguageFile();
+}
+
+void frmTranslator::showAbout()
+{
+    frmAbout about(m_dataFolders, this);
+    about.exec();
 }
 
 QString frmTranslator::readSetting(const QString& key, const QString& defaultValue) const
@@ -260,10 +310,13 @@ bool frmTranslator::Load(const Environment& environment)
     m_menMoveDown->setChecked(isOn(readSetting(QStringLiteral("MoveDown"), QStringLiteral("1"))));
     m_moveAfterEnter = m_menMoveDown->isChecked();
 
+    m_dataFolders = AppPaths::DataFolders(environment.appFolder);
+    BuildLanguageMenu();
     const QString language = readSetting(QStringLiteral("LangFile"), QStringLiteral("English"));
-    m_interfaceLanguageFile = QDir(environment.appFolder).filePath(QStringLiteral("Language/%1.lng").arg(language));
+    InterfaceLanguages::SetInterfaceLanguageFile(InterfaceLanguages::fileOf(m_dataFolders, language));
     for (QAction* item : std::as_const(m_menLangList))
         item->setChecked(item->text().compare(language, Qt::CaseInsensitive) == 0);
+    TranslateForm(this);
 
     m_job.OriginalFile = readSetting(QStringLiteral("Original"), Job::unchosenPath());
     m_job.TranslationFile = readSetting(QStringLiteral("Trans"), Job::unchosenPath());

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 
@@ -54,7 +55,9 @@ public:
     bool MoveAfterEnter() const { return m_moveAfterEnter; }
     bool FindInTranslation() const { return m_findInTranslation; }
     const Job& job() const { return m_job; }
-    QString InterfaceLanguageFile() const { return m_interfaceLanguageFile; }
+    QString InterfaceLanguageFile() const;
+    // Where the interface languages and the user guide are looked for, first wins.
+    const QStringList& dataFolders() const { return m_dataFolders; }
 
     Grid* grid() const { return m_grid; }
     SectionTree* sectionTree() const { return m_tree; }
@@ -83,6 +86,9 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void BuildLanguageMenu();
+    void chooseLanguage(int index, bool checkedNow);
+    void showAbout();
     void fitPanes();
     void toggleTreeView();
     void selectJob();
@@ -98,7 +104,7 @@ private:
     bool m_jobLoaded = false;
     bool m_firstPaintQueued = false;
     bool m_unloaded = false;
-    QString m_interfaceLanguageFile;
+    QStringList m_dataFolders;
     Environment m_environment;
     std::unique_ptr<SingleInstanceGuard> m_instance;
 
@@ -118,6 +124,7 @@ private:
     QAction* m_menTreeView = nullptr;
     QAction* m_menMoveDown = nullptr;
     QAction* m_menSafeMode = nullptr;
+    QMenu* m_menLang = nullptr;
     QList<QAction*> m_menLangList;
 };
 

@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace quillby;
 
 class AtomicFileTest : public QObject
@@ -15,9 +20,12 @@ class AtomicFileTest : public QObject
 
 private slots:
     void createsAFileAndLeavesNothingElse();
-    void replacingKeepsPermissions_data();
-    void replacingKeepsPermissions();
+    void replacingKeepsOwnerAndMode_data();
+    void replacingKeepsOwnerAndMode();
+    void newFileFollowsTheUmask();
     void writesThroughASymbolicLink();
+    void refusesToReplaceWhatIsNotARegularFile_data();
+    void refusesToReplaceWhatIsNotARegularFile();
 };
 
 void AtomicFileTest::createsAFileAndLeavesNothingElse()
@@ -31,32 +39,68 @@ void AtomicFileTest::createsAFileAndLeavesNothingElse()
              QStringList{QStringLiteral("new.ini")});
 }
 
-void AtomicFileTest::replacingKeepsPermissions_data()
+void AtomicFileTest::replacingKeepsOwnerAndMode_data()
 {
-    QTest::addColumn<QFileDevice::Permissions>("permissions");
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<bool>("otherOwner");
 
-    QTest::newRow("owner only") << (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QTest::newRow("group may read") << (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-    QTest::newRow("everyone may write") << (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    QTest::newRow("owner only") << 0600u << false;
+    QTest::newRow("group may read") << 0640u << false;
+    QTest::newRow("everyone may write") << 0666u << false;
+    QTest::newRow("setgid") << 02664u << false;
+    QTest::newRow("write only") << 0200u << false;
+    QTest::newRow("owned by another user") << 0640u << true;
 }
 
-void AtomicFileTest::replacingKeepsPermissions()
+void AtomicFileTest::replacingKeepsOwnerAndMode()
 {
 #ifndef Q_OS_UNIX
-    QSKIP("permission bits are a Unix matter");
-#endif
-    QFETCH(QFileDevice::Permissions, permissions);
+    QSKIP("owners and mode bits are a Unix matter");
+#else
+    QFETCH(uint, mode);
+    QFETCH(bool, otherOwner);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("job.ini"));
+    const QByteArray name = QFile::encodeName(path);
     QVERIFY(test::writeBytes(path, QByteArray("old")));
-    QVERIFY(QFile::setPermissions(path, permissions | QFileDevice::ReadUser | QFileDevice::WriteUser));
-    const QFileDevice::Permissions before = QFileInfo(path).permissions();
+    if (otherOwner) {
+        if (::geteuid() != 0)
+            QSKIP("only root may give a file to another user");
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0); // nobody, nogroup
+    }
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    struct stat before = {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    QCOMPARE(uint(before.st_mode & 07777), mode);
 
     const Result result = AtomicFile::write(path, QByteArray("new"));
     QVERIFY2(result.ok(), qPrintable(result.error()));
+    struct stat after = {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QVERIFY(after.st_ino != before.st_ino); // replaced, not written in place
+    QCOMPARE(uint(after.st_mode & 07777), mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(::chmod(name.constData(), 0600), 0); // a write-only file is unreadable to its owner
     QCOMPARE(test::readBytes(path), QByteArray("new"));
-    QCOMPARE(QFileInfo(path).permissions(), before);
+#endif
+}
+
+void AtomicFileTest::newFileFollowsTheUmask()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the umask is a Unix matter");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.ini"));
+    const mode_t old = ::umask(027);
+    const Result result = AtomicFile::write(path, QByteArray("new"));
+    ::umask(old);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    struct stat info = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(uint(info.st_mode & 07777), 0640u);
+#endif
 }
 
 void AtomicFileTest::writesThroughASymbolicLink()
@@ -73,6 +117,42 @@ void AtomicFileTest::writesThroughASymbolicLink()
     QVERIFY(AtomicFile::write(link, QByteArray("new")));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(test::readBytes(target), QByteArray("new"));
+}
+
+void AtomicFileTest::refusesToReplaceWhatIsNotARegularFile_data()
+{
+    QTest::addColumn<bool>("throughALink");
+
+    QTest::newRow("fifo") << false;
+    QTest::newRow("link to a fifo") << true;
+}
+
+void AtomicFileTest::refusesToReplaceWhatIsNotARegularFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("fifos are a Unix matter");
+#else
+    QFETCH(bool, throughALink);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QString path = fifo;
+    if (throughALink) {
+        path = dir.filePath(QStringLiteral("link.ini"));
+        QVERIFY(QFile::link(fifo, path));
+    }
+    const QStringList entries =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    const Result result = AtomicFile::write(path, QByteArray("new"));
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error().contains(QStringLiteral("not a regular file")), qPrintable(result.error()));
+    struct stat info = {};
+    QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             entries);
+#endif
 }
 
 QTEST_APPLESS_MAIN(AtomicFileTest)

@@ -86,6 +86,14 @@ void IniDocumentTest::lookup_data()
         << QByteArray("[General] ;x\r\nk=v\r\n") << QStringLiteral("General] ;") << QStringLiteral("k") << some("v");
     QTest::newRow("so a trailing comment hides the plain name")
         << QByteArray("[General] ;x\r\nk=v\r\n") << QStringLiteral("General") << QStringLiteral("k") << none;
+    QTest::newRow("blanks after ] are no part of the name")
+        << QByteArray("[General] \t \r\nk=v\r\n") << QStringLiteral("General") << QStringLiteral("k") << some("v");
+    QTest::newRow("blanks after ], utf-8")
+        << QByteArray("[Gen\xc3\xa9ral]\t\r\nk=v\r\n") << QStringLiteral("GENÉRAL") << QStringLiteral("k") << some("v");
+    QTest::newRow("blanks inside the brackets are trimmed")
+        << QByteArray("[ General ] \r\nk=v\r\n") << QStringLiteral("General") << QStringLiteral("k") << some("v");
+    QTest::newRow("a line ending in a blank but no ] loses its last character")
+        << QByteArray("[General \r\nk=v\r\n") << QStringLiteral("General") << QStringLiteral("k") << some("v");
     QTest::newRow("a bare [ names the empty section")
         << QByteArray("[\r\nk=v\r\n") << QString() << QStringLiteral("k") << some("v");
     QTest::newRow("value runs from the first =")
@@ -121,6 +129,11 @@ void IniDocumentTest::lookup_data()
         << QByteArray("[S]\r\nk=v\r\n") << QStringLiteral("S") << QStringLiteral("\u212A") << some("v");
     QTest::newRow("utf-16 le") << utf16le(QStringLiteral("[Général]\r\nTitre = Fenêtre \r\n"))
                                << QStringLiteral("GÉNÉRAL") << QStringLiteral("titre") << some("Fenêtre");
+    QTest::newRow("utf-16 le without bom") << utf16le(QStringLiteral("[Général] \r\nTitre = Fenêtre \r\n")).sliced(2)
+                                           << QStringLiteral("GÉNÉRAL") << QStringLiteral("titre") << some("Fenêtre");
+    QTest::newRow("nul bytes that are no utf-16 still read")
+        << QByteArray("[S]\r\nk=a\0b\r\n", 11) << QStringLiteral("S") << QStringLiteral("k")
+        << std::optional<QString>(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
     QTest::newRow("utf-16 le, emoji closes the section line")
         << utf16le(QStringLiteral("[A\U0001F600\r\nk=v\r\n")) << QStringLiteral("A") << QStringLiteral("k")
         << some("v");
@@ -186,6 +199,12 @@ void IniDocumentTest::writeChangesOnlyItsLine_data()
     row("utf-16 le, replace", "utf16le.ini", w("general", "title", "Главное окно"), "utf16le-replace.expected.ini");
     row("utf-16 le, new key", "utf16le.ini", w("Buttons", "Cancel", "Отмена"), "utf16le-new-key.expected.ini");
     row("utf-16 be, replace", "utf16be.ini", w("General", "Title", "Главное окно"), "utf16be-replace.expected.ini");
+    row("utf-16 le without bom, replace", "utf16le-no-bom.ini", w("general", "title", "Главное окно"),
+        "utf16le-no-bom-replace.expected.ini");
+    row("utf-16 le without bom, new key", "utf16le-no-bom.ini", w("Buttons", "Cancel", "Отмена"),
+        "utf16le-no-bom-new-key.expected.ini");
+    row("utf-16 be without bom, replace", "utf16be-no-bom.ini", w("General", "Title", "Главное окно"),
+        "utf16be-no-bom-replace.expected.ini");
     row("windows-1252, replace", "windows-1252.ini", w("général", "Fermer", "Schließen “jetzt”"),
         "windows-1252-replace.expected.ini");
     row("windows-1252, new key", "windows-1252.ini", w("Général", "État", "Prêt"), "windows-1252-new-key.expected.ini");
@@ -210,6 +229,10 @@ void IniDocumentTest::writeChangesOnlyItsLine_data()
     row("a blank value is filled after its spaces", "spacing.ini", w("General", "Blank", "Leer"),
         "spacing-fill.expected.ini");
     row("an empty value can be written", "spacing.ini", w("General", "Title", ""), "spacing-clear.expected.ini");
+    row("blanks after ], replace", "blanks-after-section.ini", w("General", "Title", "Fenster"),
+        "blanks-after-section-replace.expected.ini");
+    row("blanks after ], new key", "blanks-after-section.ini", w("BUTTONS", "Cancel", "Abbrechen"),
+        "blanks-after-section-new-key.expected.ini");
 }
 
 void IniDocumentTest::writeChangesOnlyItsLine()
@@ -315,6 +338,12 @@ void IniDocumentTest::refusedWriteChangesNothing_data()
     QTest::newRow("unpaired surrogate into utf-8")
         << crlf << Write{QStringLiteral("General"), QStringLiteral("Title"), QString(QChar(0xD800))}
         << QStringLiteral("unpaired surrogate");
+    QTest::newRow("file holding nul bytes that are no utf-16")
+        << QByteArray("[S]\r\nk=a\0b\r\n", 11) << Write{QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("c")}
+        << QStringLiteral("NUL bytes");
+    QTest::newRow("nul character into a utf-8 file")
+        << crlf << Write{QStringLiteral("General"), QStringLiteral("Title"), QStringLiteral("a") + QChar(0)}
+        << QStringLiteral("(U+0000)");
     QTest::newRow("windows-1252 file that would read as utf-8")
         << QByteArray("[S]\r\na=\xc3\xa9\r\nb=\xe9\r\n")
         << Write{QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("e")} << QStringLiteral("UTF-8");

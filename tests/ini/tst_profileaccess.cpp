@@ -1,3 +1,4 @@
+#include "SmallTmpfs.h"
 #include "TestFiles.h"
 
 #include "app/ProfileAccess.h"
@@ -6,6 +7,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
 
 using namespace quillby;
 
@@ -18,6 +24,14 @@ enum class Failure
     VanishedFolder,
     PathIsFolder,
     NameTooLongForTheTemporaryFile,
+};
+
+enum class Node
+{
+    Fifo,
+    LinkToFifo,
+    NullDevice,
+    ZeroDevice,
 };
 
 // Gives a folder its permissions back, so that the temporary folder can be removed.
@@ -51,6 +65,26 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// A translated file of about 9.8 KB: small enough to sit in a write buffer whole.
+QByteArray translatedFile()
+{
+    QByteArray bytes("[General]\r\n");
+    for (int i = 0; bytes.size() < 9784; ++i)
+        bytes += "Key" + QByteArray::number(i) + "=Translated text number " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+#ifdef Q_OS_UNIX
+// The kind of node at path itself, links not followed.
+mode_t nodeType(const QString& path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & S_IFMT;
+}
+#endif
+
 } // namespace
 
 class ProfileAccessTest : public QObject
@@ -69,6 +103,10 @@ private slots:
     void readsSeeOtherProgramsChanges();
     void failedWriteLeavesTheFileAndSaysWhy_data();
     void failedWriteLeavesTheFileAndSaysWhy();
+    void fullDiskLeavesTheFileAndSaysWhy_data();
+    void fullDiskLeavesTheFileAndSaysWhy();
+    void nonRegularFilesAreRefused_data();
+    void nonRegularFilesAreRefused();
     void saveAppSettingNeedsASettingsFile();
     void fileExists_data();
     void fileExists();
@@ -226,6 +264,108 @@ void ProfileAccessTest::failedWriteLeavesTheFileAndSaysWhy()
     if (QFileInfo(path).isFile())
         QUILLBY_COMPARE_BYTES(test::readBytes(path), bytes);
     QCOMPARE(entriesOf(folder), entriesBefore);
+}
+
+void ProfileAccessTest::fullDiskLeavesTheFileAndSaysWhy_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("throughSettings");
+    QTest::addColumn<qint64>("spare");
+
+    QTest::newRow("no room at all") << true << false << qint64(0);
+    QTest::newRow("room for part of the file") << true << false << qint64(4096);
+    QTest::newRow("a new file") << false << false << qint64(0);
+    QTest::newRow("the settings file") << true << true << qint64(0);
+}
+
+void ProfileAccessTest::fullDiskLeavesTheFileAndSaysWhy()
+{
+    QFETCH(bool, existing);
+    QFETCH(bool, throughSettings);
+    QFETCH(qint64, spare);
+
+    test::SmallTmpfs disk(64);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no small file system to fill: ") + disk.whyNot()));
+    const QString path = disk.filePath(QStringLiteral("job.ini"));
+    const QByteArray bytes = translatedFile();
+    if (existing)
+        QVERIFY(test::writeBytes(path, bytes));
+    QVERIFY(disk.fill(spare));
+    const QString folder = QFileInfo(path).path();
+    const QStringList entriesBefore = entriesOf(folder);
+
+    const QString section = QStringLiteral("General");
+    const QString key = QStringLiteral("Key7");
+    const QString value = QStringLiteral("A longer translation, so that the file grows");
+    Result result = Result::success();
+    if (throughSettings) {
+        SetSettingsFile(path);
+        result = SaveAppSetting(section, key, value);
+    } else {
+        result = WriteProfileValue(path, section, key, value);
+    }
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error().contains(QStringLiteral("No space left on device")), qPrintable(result.error()));
+    QVERIFY2(result.error().contains(QDir::toNativeSeparators(path)), qPrintable(result.error()));
+    QCOMPARE(entriesOf(folder), entriesBefore);
+    if (existing)
+        QUILLBY_COMPARE_BYTES(test::readBytes(path), bytes);
+}
+
+void ProfileAccessTest::nonRegularFilesAreRefused_data()
+{
+    QTest::addColumn<Node>("node");
+
+    QTest::newRow("fifo") << Node::Fifo;
+    QTest::newRow("link to a fifo") << Node::LinkToFifo;
+    QTest::newRow("null device") << Node::NullDevice;
+    QTest::newRow("zero device") << Node::ZeroDevice;
+}
+
+void ProfileAccessTest::nonRegularFilesAreRefused()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("fifos and device nodes are a Unix matter");
+#else
+    QFETCH(Node, node);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QString path = dir.filePath(QStringLiteral("job.ini"));
+    switch (node) {
+    case Node::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        break;
+    case Node::LinkToFifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        QVERIFY(QFile::link(fifo, path));
+        break;
+    case Node::NullDevice:
+    case Node::ZeroDevice:
+        // A node of the same numbers as /dev/null or /dev/zero, so that nothing outside the test is at stake.
+        if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666,
+                    makedev(1, node == Node::NullDevice ? 3 : 5)) != 0)
+            QSKIP("this user may not make device nodes");
+        break;
+    }
+    const mode_t typeBefore = nodeType(path);
+    const QStringList entriesBefore = entriesOf(dir.path());
+
+    // None of these may block on the fifo or read the device without end.
+    QCOMPARE(ReadProfileValue(path, QStringLiteral("General"), QStringLiteral("Title"), QStringLiteral("fallback")),
+             QStringLiteral("fallback"));
+    SetSettingsFile(path);
+    QCOMPARE(GetAppSetting(QStringLiteral("General"), QStringLiteral("Title"), QStringLiteral("fallback")),
+             QStringLiteral("fallback"));
+    const Result result =
+        WriteProfileValue(path, QStringLiteral("General"), QStringLiteral("Title"), QStringLiteral("Changed"));
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error().contains(QDir::toNativeSeparators(path)), qPrintable(result.error()));
+    QVERIFY2(result.error().contains(QStringLiteral("not a regular file")), qPrintable(result.error()));
+    QVERIFY(!SaveAppSetting(QStringLiteral("General"), QStringLiteral("Title"), QStringLiteral("Changed")));
+    QCOMPARE(nodeType(path), typeBefore);
+    QCOMPARE(entriesOf(dir.path()), entriesBefore);
+#endif
 }
 
 void ProfileAccessTest::saveAppSettingNeedsASettingsFile()

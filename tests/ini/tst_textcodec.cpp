@@ -38,6 +38,19 @@ void TextCodecTest::detect_data()
     QTest::newRow("utf-8 bom, invalid body") << QByteArray("\xef\xbb\xbfk=\xe9") << TextEncoding::Utf8Bom;
     QTest::newRow("utf-16 le") << QByteArray("\xff\xfek\0", 4) << TextEncoding::Utf16LE;
     QTest::newRow("utf-16 be") << QByteArray("\xfe\xff\0k", 4) << TextEncoding::Utf16BE;
+    QTest::newRow("utf-16 le without bom") << QByteArray("[\0S\0]\0\r\0\n\0", 10) << TextEncoding::Utf16LENoBom;
+    QTest::newRow("utf-16 be without bom") << QByteArray("\0[\0S\0]\0\r\0\n", 10) << TextEncoding::Utf16BENoBom;
+    // A first line in another script still holds "[", "]" and its line end; U+040A holds an LF byte.
+    QTest::newRow("utf-16 le without bom, first line holding an lf byte")
+        << QByteArray("[\0\x0a\x04]\0\r\0\n\0", 10) << TextEncoding::Utf16LENoBom;
+    QTest::newRow("utf-16 le without bom, cyrillic first line")
+        << QByteArray("[\0\x1f\x04\x40\x04]\0\r\0\n\0k\0", 14) << TextEncoding::Utf16LENoBom;
+    QTest::newRow("utf-16 le without bom, one unit") << QByteArray("k\0", 2) << TextEncoding::Utf16LENoBom;
+    QTest::newRow("utf-32 le is no utf-16") << QByteArray("[\0\0\0S\0\0\0]\0\0\0", 12) << TextEncoding::Utf8;
+    QTest::newRow("nul bytes late in utf-8") << QByteArray("[S]\r\nk=v\0\0", 11) << TextEncoding::Utf8;
+    QTest::newRow("nul byte after the first line of utf-8")
+        << QByteArray("[S]\r\nk=a\0b\r\n", 12) << TextEncoding::Utf8;
+    QTest::newRow("nul bytes in windows-1252") << QByteArray("[S]\r\nk=\xe9\0", 8) << TextEncoding::Windows1252;
     QTest::newRow("lone accented byte") << QByteArray("k=caf\xe9") << TextEncoding::Windows1252;
     QTest::newRow("truncated sequence") << QByteArray("k=\xc3") << TextEncoding::Windows1252;
     QTest::newRow("overlong slash") << QByteArray("k=\xc0\xaf") << TextEncoding::Windows1252;
@@ -64,9 +77,10 @@ void TextCodecTest::windows1252EveryByteRoundTrips()
     QCOMPARE(text[0x81], QChar(0x81));
     QCOMPARE(text[0x9F], QChar(0x178));
     QCOMPARE(text[0xE9], QChar(0xE9));
-    const std::optional<QByteArray> back = TextCodec::encode(text, TextEncoding::Windows1252);
+    // All but NUL, which no 8-bit file takes in a write.
+    const std::optional<QByteArray> back = TextCodec::encode(text.sliced(1), TextEncoding::Windows1252);
     QVERIFY(back);
-    QUILLBY_COMPARE_BYTES(*back, all);
+    QUILLBY_COMPARE_BYTES(*back, all.sliced(1));
 }
 
 void TextCodecTest::decodeKeepsWhatQtWouldDrop_data()
@@ -110,6 +124,10 @@ void TextCodecTest::encodeRefusesWhatCannotBeHeld_data()
     QTest::newRow("emoji in utf-8") << QStringLiteral("x\U0001F600") << TextEncoding::Utf8 << -1;
     QTest::newRow("lone high surrogate, utf-8") << (QStringLiteral("ab") + QChar(0xD800)) << TextEncoding::Utf8 << 2;
     QTest::newRow("lone low surrogate, utf-16") << (QChar(0xDC00) + QStringLiteral("ab")) << TextEncoding::Utf16LE << 0;
+    // A NUL would make an 8-bit file look like UTF-16 or binary on the next read.
+    QTest::newRow("nul in utf-8") << (QStringLiteral("a") + QChar(0)) << TextEncoding::Utf8 << 1;
+    QTest::newRow("nul in 1252") << (QChar(0) + QStringLiteral("a")) << TextEncoding::Windows1252 << 0;
+    QTest::newRow("nul in utf-16") << (QStringLiteral("a") + QChar(0)) << TextEncoding::Utf16BENoBom << -1;
 }
 
 void TextCodecTest::encodeRefusesWhatCannotBeHeld()
@@ -130,6 +148,8 @@ void TextCodecTest::encodeEachEncoding_data()
     QTest::newRow("utf-8 bom") << TextEncoding::Utf8Bom << QByteArray("\xc3\xa9\xe2\x82\xac");
     QTest::newRow("utf-16 le") << TextEncoding::Utf16LE << QByteArray("\xe9\x00\xac\x20", 4);
     QTest::newRow("utf-16 be") << TextEncoding::Utf16BE << QByteArray("\x00\xe9\x20\xac", 4);
+    QTest::newRow("utf-16 le without bom") << TextEncoding::Utf16LENoBom << QByteArray("\xe9\x00\xac\x20", 4);
+    QTest::newRow("utf-16 be without bom") << TextEncoding::Utf16BENoBom << QByteArray("\x00\xe9\x20\xac", 4);
     QTest::newRow("windows-1252") << TextEncoding::Windows1252 << QByteArray("\xe9\x80");
 }
 

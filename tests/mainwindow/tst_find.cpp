@@ -3,7 +3,6 @@
 #include "MessageRecorder.h"
 
 #include "grid/Grid.h"
-#include "job/JobStore.h"
 #include "job/SectionTree.h"
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/RowEditing.h"
@@ -232,9 +231,7 @@ private slots:
         expected.replace("OK=OK\r\n", "OK=OK\r\nCancel=Annulla\r\n");
         QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), expected);
         QCOMPARE(m_input->requests.size(), 1);
-        if (m_window->jobStore()->row(4).translation != QStringLiteral("Annulla"))
-            QSKIP("edits do not reach the job store yet");
-        QCOMPARE(grid()->Row(), 4);
+        QCOMPARE(grid()->Row(), 4); // found in the store, where the commit put it
     }
 
     void theTextAndTheRowOutliveAReload()

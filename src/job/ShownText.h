@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace quillby::ShownText {
+
+// How much of a text the widgets lay out. Their layout cost grows faster than the text, so
+// a value of a million characters would freeze the window; the whole text is always kept.
+constexpr qsizetype CellLimit = 1000;      // a grid cell, the status bar
+constexpr qsizetype WrapLimit = 20000;     // a text box still wraps its lines
+constexpr qsizetype EditLimit = 100000;    // a text box or a cell editor still takes the whole text
+constexpr qsizetype ShortenedSize = 10000; // what a box shows of a longer text
+
+// The text, or its first `limit` characters and an ellipsis; a surrogate pair is never split.
+QString shortened(const QString& text, qsizetype limit);
+
+} // namespace quillby::ShownText
