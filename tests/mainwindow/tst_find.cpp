@@ -231,7 +231,8 @@ private slots:
         expected.replace("OK=OK\r\n", "OK=OK\r\nCancel=Annulla\r\n");
         QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), expected);
         QCOMPARE(m_input->requests.size(), 1);
-        QCOMPARE(grid()->Row(), 4); // found in the store, where the commit put it
+        QCOMPARE(grid()->Row(), 4);
+        QCOMPARE(find()->FindStartRow(), 5); // found in the store, where the commit put it
     }
 
     void theTextAndTheRowOutliveAReload()
