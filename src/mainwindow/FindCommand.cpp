@@ -29,15 +29,7 @@ void FindCommand::menFind(int index)
         m_findStartRow = 1;
     }
 
-    const QString none;
-    const bool inTranslation = m_findInTranslation;
-    const int found =
-        RowSearch::findRow(m_findText, m_findStartRow, m_store.rowCount(), [&](int row) -> const QString& {
-            const JobRow& jobRow = m_store.row(row);
-            if (!inTranslation)
-                return jobRow.original;
-            return jobRow.isKey() ? jobRow.shownTranslation() : none;
-        });
+    const int found = RowSearch::findRow(m_store, m_findInTranslation ? 1 : 0, m_findText, m_findStartRow);
     if (found) {
         m_grid->SetRow(found);
         m_grid->ShowCell(found, 1);

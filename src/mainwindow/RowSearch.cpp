@@ -1,5 +1,7 @@
 #include "mainwindow/RowSearch.h"
 
+#include "job/JobStore.h"
+
 #include <algorithm>
 
 namespace quillby::RowSearch {
@@ -16,6 +18,17 @@ int findRow(const QString& what, int first, int last, const RowText& textOf)
             return row;
     }
     return 0;
+}
+
+int findRow(const JobStore& store, int column, const QString& what, int first)
+{
+    static const QString none;
+    return findRow(what, first, store.rowCount(), [&store, column](int row) -> const QString& {
+        const JobRow& jobRow = store.row(row);
+        if (column == 0)
+            return jobRow.original;
+        return jobRow.isKey() ? jobRow.shownTranslation() : none;
+    });
 }
 
 } // namespace quillby::RowSearch

@@ -1,3 +1,4 @@
+#include "job/JobStore.h"
 #include "mainwindow/RowSearch.h"
 
 #include <QStringList>
@@ -60,6 +61,47 @@ private slots:
             QCOMPARE(examined[i], qMax(first, 1) + int(i));
         if (found)
             QCOMPARE(examined.constLast(), found);
+    }
+
+    // The store's rows as the grid shows them: a section row has no translation, and a row
+    // whose write failed shows what was typed.
+    void searchesTheStoreAsTheGridShowsIt_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("found");
+        QTest::newRow("section line in the original") << 0 << "[menu]" << 1 << 1;
+        QTest::newRow("section has no translation") << 1 << "" << 1 << 2;
+        QTest::newRow("original of a key") << 0 << "save" << 1 << 3;
+        QTest::newRow("translation read") << 1 << "apri" << 1 << 2;
+        QTest::newRow("text not saved") << 1 << "salva" << 1 << 3;
+        QTest::newRow("not the text in the file") << 1 << "save file" << 1 << 0;
+        QTest::newRow("from a later row") << 1 << "" << 3 << 3;
+        QTest::newRow("past the last row") << 0 << "" << 4 << 0;
+    }
+
+    void searchesTheStoreAsTheGridShowsIt()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, what);
+        QFETCH(int, first);
+        auto row = [](RowKind kind, const char* original, const char* translation, RowState state) {
+            JobRow result;
+            result.kind = kind;
+            result.section = QStringLiteral("Menu");
+            result.original = QString::fromUtf8(original);
+            result.translation = QString::fromUtf8(translation);
+            result.state = state;
+            return result;
+        };
+        const JobRow section = row(RowKind::Section, "[Menu]", "[Menu]", RowState::Section); // never shown
+        const JobRow open = row(RowKind::Key, "Open file", "Apri file", RowState::Translated);
+        JobRow save = row(RowKind::Key, "Save file", "Save file", RowState::NotSaved);
+        save.unsavedText = QStringLiteral("Salva");
+        JobStore store;
+        store.reset(Job{}, {section, open, save});
+        QTEST(RowSearch::findRow(store, column, what, first), "found");
     }
 };
 
