@@ -19,6 +19,7 @@ class QTreeView;
 namespace quillby {
 
 class CommandHost;
+class FindCommand;
 class Grid;
 class JobStore;
 class RowEditing;
@@ -64,6 +65,7 @@ public:
     SectionTree* sectionTree() const { return m_tree; }
     JobStore* jobStore() const { return m_store; }
     RowEditing* rowEditing() const { return m_editing; }
+    FindCommand* findCommand() const { return m_find; }
 
     // LoadWindow
     void setBusyPointer(bool busy) override;
@@ -122,6 +124,7 @@ private:
     SectionTree* m_tree = nullptr;
     JobStore* m_store = nullptr;
     RowEditing* m_editing = nullptr;
+    FindCommand* m_find = nullptr;
 
     QAction* m_menTreeView = nullptr;
     QAction* m_menMoveDown = nullptr;
