@@ -313,6 +313,16 @@ bool frmTranslator::Load(const Environment& environment)
     return true;
 }
 
+void frmTranslator::openJob(const QString& original, const QString& translated, const QString& reference)
+{
+    if (FileExists(original))
+        m_job.OriginalFile = original;
+    m_job.TranslationFile = translated;
+    m_job.ReferenceFile = reference;
+    if (m_jobLoaded)
+        LoadFile();
+}
+
 void frmTranslator::LoadFile()
 {
     // A rebuilt table would drop an edit still open in the grid or typed in the box.
