@@ -341,6 +341,16 @@ bool frmTranslator::Load(const Environment& environment)
     return true;
 }
 
+void frmTranslator::openJob(const QString& original, const QString& translated, const QString& reference)
+{
+    if (FileExists(original))
+        m_job.OriginalFile = original;
+    m_job.TranslationFile = translated;
+    m_job.ReferenceFile = reference;
+    if (m_jobLoaded)
+        LoadFile();
+}
+
 void frmTranslator::LoadFile()
 {
     // A reload would drop an edit still open in the grid or typed in the box, and the rows

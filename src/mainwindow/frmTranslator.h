@@ -50,6 +50,10 @@ public:
     // been told, and the program should end without saving anything.
     bool Load(const Environment& environment);
 
+    // Takes a job's paths as the job dialog's OK does: the original only when it is a file, the
+    // other two as given. A job already loaded is loaded again; otherwise the first paint loads it.
+    void openJob(const QString& original, const QString& translated, const QString& reference);
+
     // Rebuilds the table and the tree from the job's files.
     void LoadFile();
 
