@@ -1,15 +1,20 @@
 #include "LoadBenchmark.h"
 
 #include "job/JobLoader.h"
+#include "job/JobStore.h"
 #include "job/LoadWindow.h"
 #include "job/SectionTree.h"
 #include "job/TranslationTable.h"
+#include "review/IdenticalMarks.h"
+#include "review/JobProgress.h"
+#include "review/RowWarnings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace quillby::bench {
@@ -35,28 +40,56 @@ private:
     QString m_caption;
 };
 
-bool load(const QString& original, const QString& translation, bool safeMode, TranslationTable& table,
-          SectionTree& tree)
+// The window's load: the table, the tree and the store; with review, also the progress
+// counts and the checks of every row, which follow the store.
+bool load(const QString& original, const QString& translation, bool safeMode, bool review, TranslationTable& table,
+          SectionTree& tree, JobStore& store)
 {
     Job job;
     job.OriginalFile = original;
     job.TranslationFile = translation;
     NullWindow window;
-    return JobLoader::LoadFile(job, {safeMode, QString()}, table, tree, window);
+    IdenticalMarks marks;
+    std::optional<JobProgress> progress;
+    std::optional<RowWarnings> warnings;
+    if (review) {
+        marks.load(translation);
+        progress.emplace(&store, &marks);
+        warnings.emplace(&store);
+    }
+    return JobLoader::LoadFile(job, {safeMode, QString(), &store}, table, tree, window);
 }
 
-double timeLoad(const SyntheticJob& job, bool safeMode, const Timer& medianMs)
+double timeLoad(const SyntheticJob& job, bool safeMode, bool review, const Timer& medianMs)
 {
     // Fresh models each run, as the first load of a session sees them.
     return medianMs([&] {
         TranslationTable table;
         SectionTree tree;
-        if (!load(job.originalFile, job.translationFile, safeMode, table, tree) ||
+        JobStore store;
+        if (!load(job.originalFile, job.translationFile, safeMode, review, table, tree, store) ||
             tree.Count() < qsizetype(job.keys.size())) {
             std::fprintf(stderr, "bench: the load failed\n");
             std::exit(1);
         }
     });
+}
+
+// Checking every row of a loaded job, against the load without checks.
+void checksAgainstLoad(const SyntheticJob& job, const char* label, const Timer& medianMs, const Reporter& report)
+{
+    const double loadOnly = timeLoad(job, false, false, medianMs);
+    TranslationTable table;
+    SectionTree tree;
+    JobStore store;
+    if (!load(job.originalFile, job.translationFile, false, false, table, tree, store))
+        std::exit(1);
+    RowWarnings warnings(&store);
+    const double checks = medianMs([&] { warnings.checkAll(); });
+    const std::string suffix = std::string("_") + label;
+    report(("checks" + suffix + "_ms").c_str(), checks, "ms");
+    report(("rows_with_warnings" + suffix).c_str(), warnings.count(), "rows");
+    report(("checks_vs_load" + suffix).c_str(), checks / loadOnly, "ratio");
 }
 
 double peakRssMb(const char* program, const SyntheticJob& job)
@@ -78,8 +111,10 @@ double peakRssMb(const char* program, const SyntheticJob& job)
 double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const char* program, const Timer& medianMs,
                          const Reporter& report)
 {
-    const double normal = timeLoad(job50k, false, medianMs);
-    const double safe = timeLoad(job50k, true, medianMs);
+    // Loads are timed as the window loads: with the store, the progress counts and the checks.
+    const double normal = timeLoad(job50k, false, true, medianMs);
+    const double safe = timeLoad(job50k, true, true, medianMs);
+    report("load_without_checks_50k_ms", timeLoad(job50k, false, false, medianMs), "ms");
     report("load_50k_ms", normal, "ms");
     report("load_safe_50k_ms", safe, "ms");
     report("load_vs_inih_50k", normal / inih50kMs, "ratio");
@@ -89,9 +124,9 @@ double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const cha
     QTemporaryDir small;
     QTemporaryDir large;
     const SyntheticJob job10k = generateJob(small.path(), 40, 250);
-    const double load10k = timeLoad(job10k, false, medianMs);
+    const double load10k = timeLoad(job10k, false, true, medianMs);
     const SyntheticJob job200k = generateJob(large.path(), 800, 250);
-    const double load200k = timeLoad(job200k, false, medianMs);
+    const double load200k = timeLoad(job200k, false, true, medianMs);
     report("load_10k_ms", load10k, "ms");
     report("load_200k_ms", load200k, "ms");
     report("load_per_key_10k_ns", load10k * 1e6 / double(job10k.keys.size()), "ns");
@@ -100,6 +135,10 @@ double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const cha
     // Linear growth keeps the cost per key flat: a ratio near 1.
     report("load_per_key_200k_vs_10k",
            (load200k / double(job200k.keys.size())) / (load10k / double(job10k.keys.size())), "ratio");
+
+    // The checks, on texts with accelerators, placeholders and final punctuation.
+    QTemporaryDir marked;
+    checksAgainstLoad(generateJob(marked.path(), 800, 250, 1, true), "200k", medianMs, report);
     return normal;
 }
 
@@ -107,7 +146,8 @@ int loadAndPrintPeakRss(const QString& originalFile, const QString& translationF
 {
     TranslationTable table;
     SectionTree tree;
-    if (!load(originalFile, translationFile, false, table, tree))
+    JobStore store;
+    if (!load(originalFile, translationFile, false, true, table, tree, store))
         return 1;
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))

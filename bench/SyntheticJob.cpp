@@ -28,9 +28,32 @@ QByteArray randomText(std::mt19937& random, int length)
     return text;
 }
 
+// Puts one piece of markup into a text: at its start, inside it or at its end.
+QByteArray withMarkup(const QByteArray& text, int kind)
+{
+    switch (kind) {
+    case 0:
+        return '&' + text;
+    case 1:
+        return text + " %s";
+    case 2:
+        return "%1 " + text + " %2";
+    case 3:
+        return text + " {0}";
+    case 4:
+        return text + "\\n";
+    case 5:
+        return text + ':';
+    case 6:
+        return text + "...";
+    default:
+        return text;
+    }
+}
+
 } // namespace
 
-SyntheticJob generateJob(const QString& folder, int sections, int keysPerSection, quint32 seed)
+SyntheticJob generateJob(const QString& folder, int sections, int keysPerSection, quint32 seed, bool markup)
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> valueLength(20, 80);
@@ -49,10 +72,15 @@ SyntheticJob generateJob(const QString& folder, int sections, int keysPerSection
         translation += '[' + section + "]\r\n";
         for (int k = 0; k < keysPerSection; ++k) {
             const QByteArray key = "lblCaption" + QByteArray::number(k);
-            const QByteArray text = randomText(random, valueLength(random));
+            QByteArray text = randomText(random, valueLength(random));
+            QByteArray translated = percent(random) < 90 ? randomText(random, valueLength(random)) : text;
+            if (markup) {
+                const int kind = percent(random) % 14; // 0 to 6 carry markup, about half of them
+                text = withMarkup(text, kind);
+                translated = withMarkup(translated, percent(random) < 5 ? 7 : kind);
+            }
             original += key + '=' + text + "\r\n";
-            const bool translated = percent(random) < 90;
-            translation += key + '=' + (translated ? randomText(random, valueLength(random)) : text) + "\r\n";
+            translation += key + '=' + translated + "\r\n";
             job.keys.emplace_back(QString::fromLatin1(section), QString::fromLatin1(key));
         }
     }

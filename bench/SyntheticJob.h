@@ -21,6 +21,10 @@ struct SyntheticJob
 // Writes a job of sections × keysPerSection keys into folder: CR LF line ends, values of 20
 // to 80 characters, and a translated file holding every key, 90% of them with a text of
 // their own and the rest still equal to the original. The same seed gives the same files.
-SyntheticJob generateJob(const QString& folder, int sections, int keysPerSection, quint32 seed = 1);
+// With markup, the values look more like interface texts: about half of them carry an
+// accelerator, a placeholder, an escape sequence or a final colon or ellipsis, which the
+// translation keeps in most cases and loses in a few.
+SyntheticJob generateJob(const QString& folder, int sections, int keysPerSection, quint32 seed = 1,
+                         bool markup = false);
 
 } // namespace quillby::bench

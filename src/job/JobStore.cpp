@@ -57,7 +57,7 @@ Result JobStore::checkWritable(const QList<Edit>& edits) const
     if (!Job::isChosen(m_job.TranslationFile))
         return Result::failure(QStringLiteral("No translated file is chosen. Choose the job's files with File "
                                               "\u2192 Select Job, then enter the translation again."));
-    return Result::success();
+    return m_writeCheck ? m_writeCheck(edits) : Result::success();
 }
 
 void JobStore::store(int row, const QString& text, RowState state)
@@ -82,7 +82,9 @@ Result JobStore::setTranslation(int row, const QString& text, RowState written)
     if (!isKeyRow(row))
         return result;
     if (result) {
+        const QString before = m_rows[row - 1].translation;
         store(row, text, written);
+        emit this->written({{row, before, text}}, written);
     } else {
         JobRow& target = m_rows[row - 1];
         countRow(target, -1);
@@ -111,8 +113,13 @@ Result JobStore::setTranslations(const QList<Edit>& edits, RowState written)
     }
     if (Result saved = document.save(m_job.TranslationFile); !saved)
         return saved;
-    for (const Edit& edit : edits)
+    QList<Change> changes;
+    changes.reserve(edits.size());
+    for (const Edit& edit : edits) {
+        changes.append({edit.row, m_rows[edit.row - 1].translation, edit.text});
         store(edit.row, edit.text, written);
+    }
+    emit this->written(changes, written);
     return Result::success();
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace quillby {
@@ -30,6 +31,16 @@ public:
         int row;
         QString text;
     };
+    // A row's translation before and after a successful write.
+    struct Change
+    {
+        int row;
+        QString before;
+        QString after;
+    };
+    // Asked before each write with the rows about to be written; a failure stops the write
+    // and becomes its result, as if the file had refused it.
+    using WriteCheck = std::function<Result(const QList<Edit>& edits)>;
 
     explicit JobStore(QObject* parent = nullptr);
     ~JobStore() override;
@@ -64,6 +75,8 @@ public:
     // On failure no row changes at all.
     Result setTranslations(const QList<Edit>& edits, RowState written);
 
+    void setWriteCheck(WriteCheck check) { m_writeCheck = std::move(check); }
+
     // The reference translation of a key row ("" when there is none). The reference file is
     // parsed once and read again only when its size or modification time has changed.
     QString referenceText(int row);
@@ -72,6 +85,8 @@ signals:
     void rowsReset();
     // A row's translation, state or error changed.
     void rowChanged(int row);
+    // After each successful write (one edit, or one whole batch), with the texts it replaced.
+    void written(const QList<JobStore::Change>& changes, RowState state);
 
 private:
     Result checkWritable(const QList<Edit>& edits) const;
@@ -82,6 +97,7 @@ private:
     QList<JobRow> m_rows;
     int m_keyRows = 0;
     int m_translated = 0;
+    WriteCheck m_writeCheck;
     int m_notSaved = 0;
     bool m_safeMode = false;
     bool m_hasJob = false;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+
+namespace quillby {
+
+class JobProgress;
+class JobStore;
+class RowWarnings;
+
+// Which rows a view shows. Rows that do not pass are hidden, never removed: row numbers
+// stay those of the job. A section row shows while any of its key rows does.
+class RowFilter
+{
+public:
+    enum Mode
+    {
+        All,
+        Untranslated,  // key rows neither translated nor marked identical on purpose
+        EditedThisRun, // key rows written (or whose write failed) since the job was loaded
+        WithWarnings,  // key rows that a check warns about
+    };
+
+    RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings);
+
+    bool keyRowPasses(Mode mode, int row) const;
+    // Whether each row shows, by row - 1.
+    QList<bool> visibleRows(Mode mode) const;
+
+private:
+    const JobStore& m_store;
+    const JobProgress& m_progress;
+    const RowWarnings& m_warnings;
+};
+
+} // namespace quillby
