@@ -18,6 +18,7 @@
 #include "job/frmSetup.h"
 #include "localisation/InterfaceLanguages.h"
 #include "localisation/TranslateForm.h"
+#include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
 #include "splitter/xSplitter.h"
 
@@ -98,6 +99,9 @@ frmTranslator::frmTranslator(QWidget* parent)
     m_tree->setStore(m_store);
     m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
                                *m_store, m_moveAfterEnter, this);
+    m_review = new ReviewTools(
+        {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
+        *m_store, [this] { LoadFile(); });
 }
 
 frmTranslator::~frmTranslator() = default;

@@ -19,6 +19,7 @@ namespace quillby {
 
 class Grid;
 class JobStore;
+class ReviewTools;
 class RowEditing;
 class SectionTree;
 class SingleInstanceGuard;
@@ -62,6 +63,7 @@ public:
     SectionTree* sectionTree() const { return m_tree; }
     JobStore* jobStore() const { return m_store; }
     RowEditing* rowEditing() const { return m_editing; }
+    ReviewTools* reviewTools() const { return m_review; }
 
     // LoadWindow
     void setBusyPointer(bool busy) override;
@@ -117,6 +119,7 @@ private:
     SectionTree* m_tree = nullptr;
     JobStore* m_store = nullptr;
     RowEditing* m_editing = nullptr;
+    ReviewTools* m_review = nullptr;
 
     QAction* m_menTreeView = nullptr;
     QAction* m_menMoveDown = nullptr;
