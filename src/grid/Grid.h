@@ -52,6 +52,7 @@ public:
 
     // Stores and closes an open cell editor, as Enter would.
     void finishEditing();
+    bool isEditing() const { return !m_editor.isNull(); }
 
 signals:
     void KeyDown(int& keyCode, int shift);

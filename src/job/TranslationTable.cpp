@@ -57,6 +57,13 @@ void TranslationTable::storeRowChanged(int row)
     cellsChanged(row, row, 0, ColumnCount - 1);
 }
 
+void TranslationTable::rowExtrasChanged(int row)
+{
+    if (!m_showsStore || row < 1 || row >= Rows())
+        return;
+    cellsChanged(row, row, TranslationColumn, TranslationColumn);
+}
+
 TableCell TranslationTable::storeCell(int row, int col) const
 {
     const JobRow& source = m_store->row(row);
@@ -72,6 +79,8 @@ TableCell TranslationTable::storeCell(int row, int col) const
         cell.text = source.shownTranslation();
         cell.foreColour = RowColours::foreColourOf(source.state);
         cell.backColour = RowColours::backColourOf(source.state);
+        if (source.state == RowState::Untranslated && m_extras.countsAsDone && m_extras.countsAsDone(row))
+            cell.foreColour = RowColours::DefaultColour;
     }
     const auto put = m_puts.constFind(qint64(row) * ColumnCount + col);
     if (put != m_puts.constEnd()) {
@@ -327,9 +336,14 @@ QVariant TranslationTable::data(const QModelIndex& index, int role) const
         return cellData(rowRef(row).cells[index.column()], role);
     if (role == Qt::ToolTipRole) {
         const JobRow& source = m_store->row(row);
-        if (source.state != RowState::NotSaved)
-            return {};
-        return tr("Not saved: %1").arg(source.error);
+        QStringList lines;
+        if (source.state == RowState::NotSaved)
+            lines << tr("Not saved: %1").arg(source.error);
+        if (m_extras.note && index.column() == TranslationColumn) {
+            if (const QString note = m_extras.note(row); !note.isEmpty())
+                lines << note;
+        }
+        return lines.isEmpty() ? QVariant() : QVariant(lines.join(QLatin1Char('\n')));
     }
     return cellData(storeCell(row, index.column()), role);
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quillby {
@@ -53,6 +54,18 @@ public:
 
     void setStore(JobStore* store);
     JobStore* store() const { return m_store; }
+
+    // What others know of the store's key rows: whether a row equal to its original counts
+    // as done all the same (it then loses the untranslated colour), and a note for its
+    // tooltip. Either may be left empty.
+    struct RowExtras
+    {
+        std::function<bool(int row)> countsAsDone;
+        std::function<QString(int row)> note;
+    };
+    void setRowExtras(RowExtras extras) { m_extras = std::move(extras); }
+    // Shows a row again after its extras changed.
+    void rowExtrasChanged(int row);
 
     // Row count including the header. A smaller count drops rows from the end; a larger one
     // adds empty rows. The header row always stays. A table that shows a store has its rows.
@@ -123,6 +136,7 @@ private:
     bool m_showsStore = false;
     // Puts on the store's rows, by row * ColumnCount + column; dropped when the row changes.
     QHash<qint64, CellPut> m_puts;
+    RowExtras m_extras;
 };
 
 } // namespace quillby

@@ -22,6 +22,7 @@
 #include "localisation/InterfaceLanguages.h"
 #include "localisation/TranslateForm.h"
 #include "mainwindow/FindCommand.h"
+#include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
 #include "mainwindow/WindowCommandHost.h"
 #include "splitter/xSplitter.h"
@@ -105,6 +106,9 @@ frmTranslator::frmTranslator(QWidget* parent)
     m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
                                *m_store, m_moveAfterEnter, this);
     m_find = new FindCommand(*m_store, m_grid, m_editing, m_findInTranslation, this);
+    m_review = new ReviewTools(
+        {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
+        *m_store, [this] { LoadFile(); });
 }
 
 frmTranslator::~frmTranslator() = default;

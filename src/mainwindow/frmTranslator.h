@@ -22,6 +22,7 @@ class CommandHost;
 class FindCommand;
 class Grid;
 class JobStore;
+class ReviewTools;
 class RowEditing;
 class SectionTree;
 class SingleInstanceGuard;
@@ -70,6 +71,7 @@ public:
     JobStore* jobStore() const { return m_store; }
     RowEditing* rowEditing() const { return m_editing; }
     FindCommand* findCommand() const { return m_find; }
+    ReviewTools* reviewTools() const { return m_review; }
 
     // LoadWindow
     void setBusyPointer(bool busy) override;
@@ -129,6 +131,7 @@ private:
     JobStore* m_store = nullptr;
     RowEditing* m_editing = nullptr;
     FindCommand* m_find = nullptr;
+    ReviewTools* m_review = nullptr;
 
     QAction* m_menTreeView = nullptr;
     QAction* m_menMoveDown = nullptr;

@@ -31,6 +31,7 @@ public:
     bool canUndo() const { return !m_undo.isEmpty(); }
     bool canRedo() const { return !m_redo.isEmpty(); }
     const QList<Step>& undoSteps() const { return m_undo; }
+    const QList<Step>& redoSteps() const { return m_redo; }
 
     Result undo();
     Result redo();

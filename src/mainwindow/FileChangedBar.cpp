@@ -1,0 +1,82 @@
+#include "mainwindow/FileChangedBar.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStyle>
+
+namespace quillby {
+
+FileChangedBar::FileChangedBar(QWidget* parent)
+    : QToolBar(parent)
+{
+    setObjectName(QStringLiteral("FileChangedBar"));
+    setMovable(false);
+    setFloatable(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    toggleViewAction()->setVisible(false);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    auto* sign = new QLabel(this);
+    sign->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    addWidget(sign);
+    // No object name: the text is made here, not taken from a language file.
+    m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setContentsMargins(6, 0, 12, 0);
+    addWidget(m_text);
+
+    QAction* reload = addAction(tr("Load Again"));
+    reload->setObjectName(QStringLiteral("cmdReloadChanged"));
+    connect(reload, &QAction::triggered, this, &FileChangedBar::reloadRequested);
+    QAction* dismiss = addAction(tr("Dismiss"));
+    dismiss->setObjectName(QStringLiteral("cmdDismissChanged"));
+    connect(dismiss, &QAction::triggered, this, &QWidget::hide);
+    hide();
+}
+
+void FileChangedBar::showChange(FileChangeDetector::File file, const QString& path)
+{
+    if (file == FileChangeDetector::Original) {
+        m_original = true;
+        m_originalPath = path;
+    } else if (file == FileChangeDetector::Translation) {
+        m_translation = true;
+        m_translationPath = path;
+    } else {
+        return;
+    }
+    refresh();
+    show();
+}
+
+void FileChangedBar::clear()
+{
+    m_original = false;
+    m_translation = false;
+    m_text->clear();
+    hide();
+}
+
+QString FileChangedBar::message() const
+{
+    return m_text->text();
+}
+
+void FileChangedBar::refresh()
+{
+    auto name = [](const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).fileName()); };
+    if (m_original && m_translation)
+        m_text->setText(tr("Another program changed the original file %1 and the translated file %2. Load the job "
+                           "again to see the changes.")
+                            .arg(name(m_originalPath), name(m_translationPath)));
+    else if (m_original)
+        m_text->setText(tr("Another program changed the original file %1. Load the job again to see the changes.")
+                            .arg(name(m_originalPath)));
+    else
+        m_text->setText(tr("Another program changed the translated file %1. Load the job again to see the changes.")
+                            .arg(name(m_translationPath)));
+}
+
+} // namespace quillby
