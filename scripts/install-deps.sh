@@ -4,12 +4,14 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev)
+# Free fonts with the metrics of the window's designed ones (Arial, Verdana), which Linux lacks.
+fonts=(fonts-liberation fonts-dejavu-core)
 case "${1:-build}" in
-    build | test) ;;
-    ci) packages+=(clang libclang-rt-14-dev clang-format) ;;
-    run) ;;
+    build) ;;
+    test | run) packages+=("${fonts[@]}") ;;
+    ci) packages+=(clang libclang-rt-14-dev clang-format "${fonts[@]}") ;;
     bench) packages+=(libinih-dev) ;;
-    screenshot) packages+=(xvfb xauth imagemagick) ;;
+    screenshot) packages+=(xvfb xauth imagemagick xdotool "${fonts[@]}") ;;
     *)
         echo "unknown task: $1" >&2
         exit 2

@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "app/DesignFonts.h"
 #include "app/ProgramIcon.h"
 #include "mainwindow/frmTranslator.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quillby"));
     QApplication::setOrganizationName(QStringLiteral("Quillby"));
     QApplication::setWindowIcon(quillby::ProgramIcon::icon());
+    quillby::DesignFonts::substitute();
 
     quillby::frmTranslator window;
     if (!window.Load({quillby::AppPaths::defaultSettingsFile(), QString(), quillby::AppPaths::AppFolder()}))
