@@ -4,12 +4,14 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev librsvg2-bin)
+# Free fonts with the metrics of the window's designed ones (Arial, Verdana), which Linux lacks.
+fonts=(fonts-liberation fonts-dejavu-core)
 case "${1:-build}" in
-    build | test) ;;
-    ci) packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev file) ;;
-    run) ;;
+    build) ;;
+    test | run) packages+=("${fonts[@]}") ;;
+    ci) packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev file "${fonts[@]}") ;;
     bench) packages+=(libinih-dev) ;;
-    screenshot) packages+=(xvfb xauth imagemagick xdotool) ;;
+    screenshot) packages+=(xvfb xauth imagemagick xdotool "${fonts[@]}") ;;
     package) packages+=(dpkg-dev file) ;;
     *)
         echo "unknown task: $1" >&2

@@ -3,14 +3,24 @@
 #   docs/screenshot.png           the main window
 #   docs/screenshot-italiano.png  the main window with its captions in Italian, File menu open
 #   docs/about.png                the About box
-# Usage: scripts/screenshot.sh [output folder]
+#   docs/menu.png                 the File menu, close up
+#   docs/statusbar.png            the bottom edge of the window and its status bar
+#   docs/focus.png                the text boxes, with the focus in the translation box
+# Usage: scripts/screenshot.sh [output folder] [all|finish]
+# "finish" takes only the three close-ups.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs}")
+shots=${2:-all}
 
 scripts/install-deps.sh screenshot
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBY_BUILD_TESTS=OFF >/dev/null
-cmake --build build-release
+# QUILLBY_PROGRAM_DIR: a folder holding an earlier build (quillby, Language, guide.html) to
+# photograph instead, for pictures of how the window looked before a change.
+program=${QUILLBY_PROGRAM_DIR:-build-release}
+if [ -z "${QUILLBY_PROGRAM_DIR:-}" ]; then
+    cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBY_BUILD_TESTS=OFF >/dev/null
+    cmake --build build-release
+fi
 
 # A private copy of the program, its languages and the job, so the user's own settings stay
 # untouched. A fixed folder, because the About box shows the guide's path.
@@ -18,7 +28,7 @@ work=/tmp/Quillby
 rm -rf "$work"
 mkdir -p "$work" "$out"
 trap 'rm -rf "$work"' EXIT
-cp -r build-release/quillby build-release/Language build-release/guide.html "$work/"
+cp -r "$program/quillby" "$program/Language" "$program/guide.html" "$work/"
 cp examples/sample-job/*.lng "$work/"
 settings() {
     scripts/write-sample-settings.sh "$work/quillby.ini" "$work" "TreeView=1" "Bookmark=22" \
@@ -40,8 +50,22 @@ shoot() {
     "
 }
 
+# The close-ups crop the screen; the window sits at 0,0, 1000 x 640 pixels, without a frame.
 settings
-shoot "import -window root '$out/screenshot.png'"
+shoot "
+    import -window root '$out/screenshot.png'
+    xdotool key alt+f; sleep 1
+    import -window root -crop 330x200+0+0 +repage '$out/menu.png'
+    xdotool key Escape Escape; sleep 0.5
+    import -window root -crop 1000x90+0+570 +repage '$out/statusbar.png'
+    xdotool key shift+Tab; sleep 0.5
+    import -window root -crop 680x170+320+0 +repage '$out/focus.png'
+"
+if [ "$shots" = finish ]; then
+    rm -f "$out/screenshot.png"
+    echo "Wrote $out/menu.png, $out/statusbar.png and $out/focus.png"
+    exit 0
+fi
 
 settings "LangFile=Italiano"
 # Alt+F opens the Italian "&File" menu; Alt+A, I opens "&Aiuto", "&Informazioni su Quillby".
@@ -55,4 +79,5 @@ shoot "
     import -window \$about '$out/about.png'
     xdotool key Return
 "
-echo "Wrote $out/screenshot.png, $out/screenshot-italiano.png and $out/about.png"
+echo "Wrote $out/screenshot.png, $out/screenshot-italiano.png, $out/about.png," \
+    "$out/menu.png, $out/statusbar.png and $out/focus.png"

@@ -1,6 +1,7 @@
 #include "app/AppPaths.h"
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
+#include "app/DesignFonts.h"
 #include "app/ProgramIcon.h"
 #include "app/TerminationSignals.h"
 #include "mainwindow/frmTranslator.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
         if (command.action != CommandLine::Action::Run)
             return finish(command);
     }
+    quillby::DesignFonts::substitute();
 
     quillby::frmTranslator window;
     // Ended from outside (log-out, kill, Ctrl+C), it closes as Exit Program does, saving its settings.

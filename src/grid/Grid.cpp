@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillby {
@@ -15,6 +16,7 @@ namespace {
 constexpr int InitialRows = 50;
 constexpr int InitialOriginalWidth = 2010;
 constexpr int InitialTranslationWidth = 960;
+constexpr int ContextRows = 2;
 } // namespace
 
 Grid::Grid(QWidget* parent)
@@ -95,6 +97,17 @@ void Grid::ShowCell(int row, int col)
 {
     if (row >= 1 && row < Rows())
         scrollTo(m_table->index(row - 1, col));
+}
+
+void Grid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (hint == EnsureVisible && index.isValid()) {
+        const int last = m_table->rowCount() - 1;
+        QTableView::scrollTo(m_table->index(std::min(index.row() + ContextRows, last), index.column()), hint);
+        QTableView::scrollTo(m_table->index(std::max(index.row() - ContextRows, 0), index.column()), hint);
+    }
+    // Last, so that the cell itself is in view even where the context does not fit.
+    QTableView::scrollTo(index, hint);
 }
 
 int Grid::Width() const

@@ -46,6 +46,9 @@ public:
         m_table->Cell(property, row1, col1, row2, col2, value);
     }
     void ShowCell(int row, int col);
+    // Brings a cell into view with a row or two of context above and below it, so that moving
+    // down shows what comes next rather than pinning the row to the bottom edge.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     // The control's width in twips.
     int Width() const;
     void SetFocus() { setFocus(Qt::OtherFocusReason); }

@@ -2,6 +2,7 @@
 
 #include "grid/Grid.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -42,6 +43,15 @@ bool GridItemDelegate::eventFilter(QObject* object, QEvent* event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            // The text is stored on its own row first; then Tab does what it does in the grid,
+            // rather than moving the cell on behind the panes' back.
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(m_grid, &again);
             return true;
         }
     }

@@ -8,6 +8,7 @@ class Grid;
 
 // Gives the grid each key pressed in a cell editor, and closes the editor on Enter at once
 // rather than later, so that the text is stored before any key the handler queued arrives.
+// Tab and Shift+Tab store the text and then act as in the grid.
 // The current cell keeps its text colour, so that an untranslated or edited cell still shows
 // what it is while it is selected. The editor takes texts of any length: a line edit would
 // otherwise cut them at 32,767 characters.

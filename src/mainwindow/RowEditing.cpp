@@ -72,6 +72,9 @@ RowEditing::RowEditing(const Controls& controls, JobStore& store, const bool& mo
     connect(grid, &Grid::KeyDownEdit, this, [this](int, int, int& keyCode, int) { enterPressed(keyCode); });
     connect(m_controls.tree, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { selectRowFromNode(m_controls.nodes->nodeOfIndex(index)); });
+    // The tree's keys (arrows, paging, type-ahead, collapsing) move the row as a click does.
+    connect(m_controls.tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &RowEditing::treeNodeChanged);
     connect(&m_store, &JobStore::rowChanged, this, &RowEditing::storeRowChanged);
     connect(&m_store, &JobStore::rowsReset, this, [this] { m_boxRow = 0; });
     m_controls.translation->installEventFilter(this);
@@ -84,6 +87,24 @@ void RowEditing::selectRowFromNode(int node)
     m_controls.grid->ShowCell(node, 1);
 }
 
+void RowEditing::showNode(int node)
+{
+    const QModelIndex index = m_controls.nodes->indexOfNode(node);
+    if (!index.isValid())
+        return;
+    m_showingNode = true;
+    m_controls.tree->setCurrentIndex(index);
+    m_controls.tree->scrollTo(index);
+    m_showingNode = false;
+}
+
+void RowEditing::treeNodeChanged(const QModelIndex& node)
+{
+    if (m_showingNode || !node.isValid())
+        return;
+    selectRowFromNode(m_controls.nodes->nodeOfIndex(node));
+}
+
 void RowEditing::showCurrentRow()
 {
     const int row = m_controls.grid->Row();
@@ -91,14 +112,8 @@ void RowEditing::showCurrentRow()
     if (row != m_boxRow)
         commitBox();
 
-    SectionTree* nodes = m_controls.nodes;
-    const QModelIndex node = nodes->indexOfNode(row);
-    if (node.isValid()) {
-        // Selecting in code raises no click, so this cannot come back here.
-        m_controls.tree->setCurrentIndex(node);
-        m_controls.tree->scrollTo(node);
-    }
-    m_controls.path->setText(nodes->FullPath(row));
+    showNode(row);
+    m_controls.path->setText(m_controls.nodes->FullPath(row));
     showText(m_controls.original, m_store.isRow(row) ? m_store.row(row).original : QString(), false);
     showInBox(row);
 
@@ -250,13 +265,22 @@ bool RowEditing::eventFilter(QObject* watched, QEvent* event)
             const int row = m_boxRow;
             // Enter also tries again a row whose last write failed.
             const bool retry = m_store.isKeyRow(row) && m_store.row(row).state == RowState::NotSaved;
+            bool written = true;
             if (boxChanged() || (retry && !box->isReadOnly())) {
                 const QString text = boxText();
                 box->document()->setModified(false);
                 if (m_store.isKeyRow(row))
-                    commit(row, text);
+                    written = commit(row, text);
                 else
                     box->clear();
+            }
+            // Ctrl+Enter goes on to the next row and stays in the box, ready for the next string;
+            // a failed write keeps the row, so that its text stays where it was typed.
+            if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier) {
+                if (written && grid->SetRow(row + 1))
+                    grid->ShowCell(row + 1, TranslationTable::TranslationColumn);
+                box->selectAll();
+                return true;
             }
             grid->SetFocus();
             return true;

@@ -45,6 +45,12 @@ public:
 
     // Makes the node's row current and scrolls it into view; the focus stays where it is.
     void selectRowFromNode(int node);
+    // Selects the tree's node and scrolls it into view, without moving the row.
+    void showNode(int node);
+
+    // Writes text as a key row's translation at once, as a committed edit does; false when the
+    // write failed, which the user has been told.
+    bool writeTranslation(int row, const QString& text) { return commit(row, text); }
 
     // Writes what is still pending: an open cell editor, or a change in the box that has not
     // been committed yet. Called before a reload and before the window closes.
@@ -64,6 +70,7 @@ protected:
 private:
     void showCurrentRow();
     void showInBox(int row);
+    void treeNodeChanged(const QModelIndex& node);
     void afterEdit(int row, int col);
     void enterPressed(int keyCode);
     void moveDownIfStillWanted();
@@ -86,6 +93,7 @@ private:
     QString m_enteredCellText;
     int m_boxRow = 0;
     bool m_moveQueued = false;
+    bool m_showingNode = false; // the tree's node is being set to follow the row
 };
 
 } // namespace quillby

@@ -21,6 +21,7 @@
 #include "job/frmSetup.h"
 #include "localisation/InterfaceLanguages.h"
 #include "localisation/TranslateForm.h"
+#include "mainwindow/ContextMenus.h"
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
@@ -30,6 +31,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -47,6 +49,11 @@ const QString Section = QStringLiteral("frmTranslator");
 constexpr int DesignWidth = 10530;
 constexpr int DesignHeight = 7230;
 constexpr int StatusBarHeight = 330;
+
+// The text boxes show where typing goes: a frame in the highlight colour while one has the focus.
+// The padding keeps the text where it is when the frame thickens.
+const QString BoxLook = QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); padding: 1px; }"
+                                       "QPlainTextEdit:focus { border: 2px solid palette(highlight); padding: 0px; }");
 
 QFont arial(bool bold = false)
 {
@@ -109,6 +116,7 @@ frmTranslator::frmTranslator(QWidget* parent)
     m_review = new ReviewTools(
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
         *m_store, [this] { LoadFile(); });
+    new ContextMenus(m_grid, m_txtTrans, *m_store, *m_editing, this);
 }
 
 frmTranslator::~frmTranslator() = default;
@@ -146,16 +154,22 @@ void frmTranslator::buildControls()
     m_txtOriginal->setObjectName(QStringLiteral("txtOriginal"));
     m_txtOriginal->setFont(arial());
     m_txtOriginal->setReadOnly(true);
+    // Left out of the Tab round between the grid and the translation box; a click still
+    // reaches it, to copy from.
+    m_txtOriginal->setFocusPolicy(Qt::ClickFocus);
+    m_txtOriginal->setStyleSheet(BoxLook);
     design(m_txtOriginal, 0, 330, 7000, 1000);
 
     m_txtTrans = new QPlainTextEdit(m_client);
     m_txtTrans->setObjectName(QStringLiteral("txtTrans"));
     m_txtTrans->setFont(arial());
     m_txtTrans->setTabChangesFocus(true);
+    m_txtTrans->setStyleSheet(BoxLook);
     design(m_txtTrans, 0, 1375, 7000, 1000);
 
     m_grid = new Grid(m_client);
     design(m_grid, 0, 2420, 7000, 3500);
+    m_grid->installEventFilter(this);
 
     connect(m_client, &xSplitter::SplitChange, this,
             [this] { m_grid->SetColWidth(TranslationTable::OriginalColumn, m_grid->Width() / 2); });
@@ -182,7 +196,6 @@ void frmTranslator::buildMenus()
     auto separator = [](QMenu* menu, const QString& name) {
         QAction* action = menu->addSeparator();
         action->setObjectName(name);
-        action->setText(QStringLiteral("-"));
     };
     // Items whose commands are not built yet do nothing when chosen.
 
@@ -415,6 +428,17 @@ bool frmTranslator::eventFilter(QObject* watched, QEvent* event)
     // The client area follows every resize of the window, after the menu and status bars took their share.
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         fitPanes();
+    // From the grid, Tab and Shift+Tab both reach the translation box, the tree shown or not.
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_txtTrans->setFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)
+                                     ? Qt::TabFocusReason
+                                     : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -534,11 +558,7 @@ void frmTranslator::showCell(int row, int col)
 
 void frmTranslator::selectNode(int node)
 {
-    const QModelIndex index = m_tree->indexOfNode(node);
-    if (!index.isValid())
-        return;
-    m_treeView->setCurrentIndex(index);
-    m_treeView->scrollTo(index);
+    m_editing->showNode(node);
 }
 
 void frmTranslator::nodeClick(int node)

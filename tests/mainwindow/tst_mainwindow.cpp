@@ -1,6 +1,7 @@
 #include "JobFixture.h"
 #include "MessageRecorder.h"
 
+#include "app/DesignFonts.h"
 #include "app/MessageBox.h"
 #include "app/ProfileAccess.h"
 #include "app/Twips.h"
@@ -10,6 +11,9 @@
 #include "splitter/xSplitter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -96,7 +100,9 @@ private slots:
         frmTranslator window; // the menu as designed, before any settings are read
         QAction* item = action(&window, name);
         QVERIFY2(item, qPrintable(name));
-        QCOMPARE(item->text(), caption);
+        // "-" marks a separator: a plain line, with no text drawn beside it.
+        QCOMPARE(item->isSeparator(), caption == QStringLiteral("-"));
+        QCOMPARE(item->text(), item->isSeparator() ? QString() : caption);
         QCOMPARE(item->shortcut(), shortcut);
         QCOMPARE(item->isChecked(), checked);
         if (menu.isEmpty()) {
@@ -259,6 +265,57 @@ private slots:
                                 .arg(size.height())
                                 .arg(setting(job.settings(), QStringLiteral("Width")))));
         QVERIFY(qAbs(window->frameGeometry().height() - size.height()) <= 1);
+    }
+
+    void designFontsGetFreeTwins()
+    {
+        DesignFonts::substitute();
+        QVERIFY(QFont::substitutes(QStringLiteral("Arial"))
+                    .contains(QStringLiteral("Liberation Sans"), Qt::CaseInsensitive));
+        QVERIFY(
+            QFont::substitutes(QStringLiteral("Verdana")).contains(QStringLiteral("DejaVu Sans"), Qt::CaseInsensitive));
+        if (!QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")) ||
+            !QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+            QSKIP("fonts-liberation and fonts-dejavu-core are not installed (scripts/install-deps.sh test)");
+        frmTranslator window;
+        auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("txtTrans"));
+        QCOMPARE(QFontInfo(box->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(window.grid()->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(window.font()).family(), QStringLiteral("DejaVu Sans"));
+    }
+
+    void textBoxesShowTheFocus_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("txtTrans") << "txtTrans";
+        QTest::newRow("txtOriginal") << "txtOriginal";
+    }
+
+    void textBoxesShowTheFocus()
+    {
+        QFETCH(QString, name);
+        JobFixture job;
+        job.writeSettings();
+        auto window = job.start();
+        QVERIFY(window);
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* box = window->findChild<QPlainTextEdit*>(name);
+        window->grid()->setFocus();
+        QTRY_VERIFY(window->grid()->hasFocus());
+        const QImage unfocused = box->grab().toImage();
+        const QRect text = box->viewport()->geometry();
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(box->hasFocus());
+        const QImage focused = box->grab().toImage();
+        // The frame changes on every edge; the text inside stays where it was.
+        const int midY = unfocused.height() / 2;
+        const int midX = unfocused.width() / 2;
+        for (const QPoint edge :
+             {QPoint(0, midY), QPoint(1, midY), QPoint(midX, 0), QPoint(unfocused.width() - 1, midY)})
+            QVERIFY2(unfocused.pixel(edge) != focused.pixel(edge),
+                     qPrintable(QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y())));
+        QCOMPARE(box->viewport()->geometry(), text);
     }
 
     void aSecondInstanceIsRefused()
