@@ -141,6 +141,15 @@ void runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const char*
     checksAgainstLoad(generateJob(marked.path(), 800, 250, 1, true), "200k", medianMs, report);
 }
 
+bool timeOneCoreLoad(const SyntheticJob& job)
+{
+    TranslationTable table;
+    SectionTree tree;
+    JobStore store;
+    return load(job.originalFile, job.translationFile, false, true, table, tree, store) &&
+           tree.Count() >= qsizetype(job.keys.size());
+}
+
 int loadAndPrintPeakRss(const QString& originalFile, const QString& translationFile)
 {
     TranslationTable table;
