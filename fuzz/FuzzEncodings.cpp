@@ -3,7 +3,9 @@
 // - the encoding is recognised wherever the file gives enough to recognise it by;
 // - a write keeps the encoding and the BOM (or its absence), and reads back as written;
 // - a refused write changes nothing, and an 8-bit file with NUL bytes refuses every write;
-// - the same writes through the profile functions on a real file give the same bytes.
+// - the same writes through the profile functions on a real file, which keep the parsed
+//   document between calls, give the bytes of a fresh parse each time, also when another
+//   program has put an earlier state of the file back in between.
 // The whole input is the text, as UTF-8; the encoding and the writes are drawn from its end.
 
 #include "app/ProfileAccess.h"
@@ -211,22 +213,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CHECK(batch.value(write.section, write.key) == trimSpaces(write.value));
     }
 
-    // The same writes on a real file, through the functions the program calls.
+    // The same writes on a real file, through the functions the program calls, which keep the
+    // parsed document between calls. Now and then another program puts back an earlier state
+    // of the file, of the same size or not; each write must then start from what is on disk.
     static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quillby-fuzz-XXXXXX")
                                                                        : QString());
     const QString path = dir.filePath(QStringLiteral("translation.lng"));
-    QFile::remove(path);
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+    const auto put = [&](const QByteArray& content) {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(content) == content.size();
+    };
+    const auto onDisk = [&] {
+        QFile in(path);
+        CHECK(in.open(QIODevice::ReadOnly));
+        return in.readAll();
+    };
+    if (!put(bytes))
         return 0;
-    out.close();
-    for (const Write& write : writes)
-        (void)WriteProfileValue(path, write.section, write.key, write.value);
-    QFile in(path);
-    CHECK(in.open(QIODevice::ReadOnly));
-    CHECK(in.readAll() == batch.toBytes());
-    for (const Write& write : writes)
+    QByteArray expected = bytes;
+    QList<QByteArray> states{bytes};
+    for (const Write& write : writes) {
+        if (choices.ConsumeBool()) {
+            expected = states[choices.ConsumeIntegralInRange<qsizetype>(0, states.size() - 1)];
+            if (!put(expected))
+                return 0;
+        }
+        IniDocument fresh = IniDocument::fromBytes(expected);
+        const Result freshResult = fresh.setValue(write.section, write.key, write.value);
+        const Result result = WriteProfileValue(path, write.section, write.key, write.value);
+        CHECK_SAYING(result.ok() == freshResult.ok(), result.error() + freshResult.error());
+        if (result.ok())
+            expected = fresh.toBytes();
+        CHECK(onDisk() == expected);
+        states.append(expected);
         CHECK(ReadProfileValue(path, write.section, write.key, QStringLiteral("\u0001default")) ==
-              batch.value(write.section, write.key).value_or(QStringLiteral("\u0001default")));
+              fresh.value(write.section, write.key).value_or(QStringLiteral("\u0001default")));
+    }
     return 0;
 }

@@ -60,10 +60,11 @@ IniDocument& IniDocument::operator=(IniDocument&& other) noexcept = default;
 
 IniDocument::~IniDocument() = default;
 
-IniDocument IniDocument::fromBytes(const QByteArray& bytes)
+IniDocument IniDocument::fromBytes(const QByteArray& bytes, const QString& path)
 {
     IniDocument document;
     IniDocumentPrivate& p = *document.d;
+    p.path = path;
     const TextEncoding encoding = TextCodec::detect(bytes);
     if (TextCodec::isUtf16(encoding)) {
         IniText<char16_t> body;
@@ -118,8 +119,7 @@ Result IniDocument::load(const QString& path, IniDocument& document, bool* exist
     QByteArray bytes;
     if (Result read = FileReader::read(path, bytes, &found); !read)
         return read;
-    document = found ? fromBytes(bytes) : IniDocument();
-    document.d->path = path;
+    document = fromBytes(bytes, path);
     if (existed)
         *existed = found;
     return Result::success();
@@ -134,16 +134,25 @@ TextEncoding IniDocument::encoding() const
 
 QByteArray IniDocument::toBytes() const
 {
-    if (!d)
-        return {};
-    return d->visit([this](const auto& body) -> QByteArray {
+    QByteArray bytes;
+    toBytes(bytes);
+    return bytes;
+}
+
+void IniDocument::toBytes(QByteArray& bytes) const
+{
+    if (!d) {
+        bytes.resize(0);
+        return;
+    }
+    d->visit([&](const auto& body) {
         using Text = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<typename Text::Storage, QByteArray>) {
-            return body.serialize();
+            body.serializeInto(bytes);
         } else {
             const QString text = body.serialize();
             const qsizetype bomSize = d->utf16Bom.size();
-            QByteArray bytes(bomSize + text.size() * 2, Qt::Uninitialized);
+            bytes.resize(bomSize + text.size() * 2);
             std::copy(d->utf16Bom.cbegin(), d->utf16Bom.cend(), bytes.begin());
             // Units go out as they are; unpaired surrogates in the file survive.
             const bool littleEndian = TextCodec::isLittleEndian(body.encoding);
@@ -154,7 +163,6 @@ QByteArray IniDocument::toBytes() const
                 *out++ = char(littleEndian ? u >> 8 : u & 0xFF);
             }
             bytes.append(d->utf16OddByte);
-            return bytes;
         }
     });
 }

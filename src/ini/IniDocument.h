@@ -67,7 +67,8 @@ public:
     IniDocument& operator=(IniDocument&& other) noexcept;
     ~IniDocument();
 
-    static IniDocument fromBytes(const QByteArray& bytes);
+    // Parses a file's bytes; the path, when given, names the file in messages.
+    static IniDocument fromBytes(const QByteArray& bytes, const QString& path = QString());
 
     // An empty document that writes as model does: the same encoding and BOM, and model's
     // line end for its new lines. Rebuilding a file into it keeps a Windows-1252 file in
@@ -81,6 +82,9 @@ public:
 
     TextEncoding encoding() const;
     QByteArray toBytes() const;
+    // The same into bytes, reusing its buffer where it can: a run of writes into one large
+    // file then allocates no new buffer each time.
+    void toBytes(QByteArray& bytes) const;
 
     std::optional<QString> value(QStringView section, QStringView key) const;
 

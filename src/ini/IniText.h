@@ -650,6 +650,14 @@ public:
     Storage serialize() const
     {
         Storage out;
+        serializeInto(out);
+        return out;
+    }
+
+    // Into out, whose buffer is reused when it is large enough and not shared.
+    void serializeInto(Storage& out) const
+    {
+        out.resize(0);
         out.reserve(begin + units);
         const Unit* original = U::data(text);
         U::append(out, original, begin);
@@ -679,7 +687,6 @@ public:
             appendEol(out, line.eol);
         }
         flush();
-        return out;
     }
 
     static void appendEol(Storage& out, Eol eol)
