@@ -142,6 +142,15 @@ double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const cha
     return normal;
 }
 
+bool timeOneCoreLoad(const SyntheticJob& job)
+{
+    TranslationTable table;
+    SectionTree tree;
+    JobStore store;
+    return load(job.originalFile, job.translationFile, false, true, table, tree, store) &&
+           tree.Count() >= qsizetype(job.keys.size());
+}
+
 int loadAndPrintPeakRss(const QString& originalFile, const QString& translationFile)
 {
     TranslationTable table;

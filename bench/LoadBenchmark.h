@@ -17,6 +17,10 @@ using Timer = std::function<double(const std::function<void()>& work)>;
 double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const char* program, const Timer& medianMs,
                          const Reporter& report);
 
+// One core load of a job as the window's load runs it (the store, the progress counts and
+// the checks), into fresh models and a window side that does nothing. False when it failed.
+bool timeOneCoreLoad(const SyntheticJob& job);
+
 // The child's side: loads the job once and prints the process's peak resident memory in MB.
 int loadAndPrintPeakRss(const QString& originalFile, const QString& translationFile);
 

@@ -1,13 +1,54 @@
 #include "app/ProgramIcon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace quillby::ProgramIcon {
 
 namespace {
+
 const QString Source = QStringLiteral(":/quillby/quillby.svg");
-}
+
+// Draws each size only when it is first asked for, not all eight of them before the
+// window can first paint.
+class SvgIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        QSvgRenderer renderer(Source);
+        if (renderer.isValid())
+            renderer.render(painter, rect);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        for (const QPixmap& drawn : std::as_const(m_drawn)) {
+            if (drawn.width() == side)
+                return drawn;
+        }
+        m_drawn.append(ProgramIcon::pixmap(side));
+        return m_drawn.last();
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new SvgIconEngine(*this); }
+    QString key() const override { return QStringLiteral("quillby-svg"); }
+
+private:
+    QList<QPixmap> m_drawn;
+};
+
+} // namespace
 
 QPixmap pixmap(int size, qreal devicePixelRatio)
 {
@@ -26,10 +67,7 @@ QPixmap pixmap(int size, qreal devicePixelRatio)
 
 QIcon icon()
 {
-    QIcon result;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        result.addPixmap(pixmap(size));
-    return result;
+    return QIcon(new SvgIconEngine);
 }
 
 } // namespace quillby::ProgramIcon

@@ -6,36 +6,102 @@
 
 namespace quillby {
 
+namespace {
+
+QString upperCased(QStringView name)
+{
+    return name.toString().toUpper();
+}
+
+bool isAscii(QStringView name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+char16_t asciiUpper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+// The hash of a key's upper case within one section. An ASCII name, the usual one, is
+// upper-cased a character at a time without building it; any other is upper-cased whole,
+// as it may grow or turn into ASCII.
+quint64 upperHash(QStringView name, qsizetype section)
+{
+    quint64 hash = 14695981039346656037ull ^ (quint64(section) * 0x9E3779B97F4A7C15ull);
+    const auto add = [&hash](char16_t c) { hash = (hash ^ c) * 1099511628211ull; };
+    if (isAscii(name)) {
+        for (const QChar c : name)
+            add(asciiUpper(c.unicode()));
+    } else {
+        for (const QChar c : upperCased(name))
+            add(c.unicode());
+    }
+    return hash;
+}
+
+bool sameUpper(QStringView a, QStringView b)
+{
+    if (!isAscii(a) || !isAscii(b))
+        return upperCased(a) == upperCased(b);
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (asciiUpper(a[i].unicode()) != asciiUpper(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 SafeModeReader::SafeModeReader(const QString& translationFile)
 {
     QByteArray bytes;
     if (!FileReader::read(translationFile, bytes))
         return;
     m_text = TextCodec::decodeFile(bytes);
+    const QList<QStringView> lines = TextCodec::splitLines(m_text);
+    m_entries.reserve(size_t(lines.size()));
 
     // Only the first block of each section name is ever reached by a scan from the top.
-    QHash<QString, QStringView>* block = nullptr;
-    for (const QStringView line : TextCodec::splitLines(m_text)) {
+    qsizetype section = -1;
+    for (const QStringView line : lines) {
         if (line.startsWith(QLatin1Char('['))) {
-            const QString name = sectionNameOf(line).toString().toUpper();
+            const QString name = upperCased(sectionNameOf(line));
             if (m_sectionIndex.contains(name)) {
-                block = nullptr;
+                section = -1;
             } else {
-                m_sectionIndex.insert(name, m_sections.size());
-                m_sections.append(QHash<QString, QStringView>());
-                block = &m_sections.last();
+                section = m_sectionIndex.size();
+                m_sectionIndex.insert(name, section);
             }
             continue;
         }
-        if (!block)
+        if (section < 0)
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
-        const QString key = line.first(equals).toString().toUpper();
-        if (!block->contains(key))
-            block->insert(key, line.sliced(equals + 1));
+        const QStringView key = line.first(equals);
+        const quint64 hash = upperHash(key, section);
+        if (find(hash, section, key) == nullptr) {
+            m_keys.insert(hash, qsizetype(m_entries.size()));
+            m_entries.push_back({section, key, line.sliced(equals + 1)});
+        }
     }
+}
+
+const SafeModeReader::Entry* SafeModeReader::find(quint64 hash, qsizetype section, QStringView key) const
+{
+    const qsizetype id = m_keys.find(hash, [&](qsizetype candidate) {
+        const Entry& entry = m_entries[size_t(candidate)];
+        return entry.section == section && sameUpper(entry.key, key);
+    });
+    return id == detail::NameIndex::kNone ? nullptr : &m_entries[size_t(id)];
 }
 
 QString SafeModeReader::ReadKeyDirect(const QString& key, const QString& defaultValue, const QString& section) const
@@ -43,9 +109,8 @@ QString SafeModeReader::ReadKeyDirect(const QString& key, const QString& default
     const auto found = m_sectionIndex.constFind(section);
     if (found == m_sectionIndex.constEnd())
         return defaultValue;
-    const QHash<QString, QStringView>& keys = m_sections[found.value()];
-    const auto value = keys.constFind(key.toUpper());
-    return value == keys.constEnd() ? defaultValue : value.value().toString();
+    const Entry* entry = find(upperHash(key, found.value()), found.value(), key);
+    return entry ? entry->value.toString() : defaultValue;
 }
 
 } // namespace quillby

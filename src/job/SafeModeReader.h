@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ini/NameIndex.h"
+
 #include <QHash>
-#include <QList>
 #include <QString>
+
+#include <vector>
 
 namespace quillby {
 
@@ -23,9 +26,19 @@ public:
     QString ReadKeyDirect(const QString& key, const QString& defaultValue, const QString& section) const;
 
 private:
-    QString m_text; // the decoded file; the values below point into it
-    QHash<QString, qsizetype> m_sectionIndex;
-    QList<QHash<QString, QStringView>> m_sections;
+    // The first key line of a section block for each upper-cased key.
+    struct Entry
+    {
+        qsizetype section;
+        QStringView key;
+        QStringView value;
+    };
+    const Entry* find(quint64 hash, qsizetype section, QStringView key) const;
+
+    QString m_text;                           // the decoded file; the views below point into it
+    QHash<QString, qsizetype> m_sectionIndex; // upper-cased name of a first block to its number
+    std::vector<Entry> m_entries;
+    detail::NameIndex m_keys; // the hash of a section number and an upper-cased key to its entry
 };
 
 } // namespace quillby

@@ -37,6 +37,11 @@ private slots:
         QTest::newRow("LF and CR") << QByteArray("[A]\nk=1\r[B]\rk=2\n");
         QTest::newRow("blank lines inside") << QByteArray("[A]\r\n\r\n\r\nk=1\r\n");
         QTest::newRow("non-ASCII names") << QByteArray("[\xC3\xA9t\xC3\xA9]\r\n\xC3\xA9=1\r\n");
+        // Long s, dotless i and sharp s upper-case to S, I and SS: the same keys as ASCII ones.
+        QTest::newRow("non-ASCII keys upper-casing to ASCII, first")
+            << QByteArray("[A]\r\n\xC5\xBF=1\r\ns=2\r\n\xC4\xB1=3\r\ni=4\r\n\xC3\x9F=5\r\nss=6\r\n");
+        QTest::newRow("non-ASCII keys upper-casing to ASCII, after")
+            << QByteArray("[A]\r\nS=1\r\n\xC5\xBF=2\r\nSs=3\r\n\xC3\x9F=4\r\nI=5\r\n\xC4\xB1=6\r\n");
     }
 
     void agreesWithTheRescan()

@@ -1,0 +1,283 @@
+// Measures what the user waits for in the real main window, on the offscreen platform: a
+// 200,000-key job loaded into the window against the core load of the same job, the
+// process's peak memory with that job shown, one committed grid edit on the 50,000-key job
+// against one plain write, and the start-up against a bare Qt main window. Prints
+// RESULT <name> <value> <unit> lines, as the other benchmark does.
+
+#include "LoadBenchmark.h"
+#include "SyntheticJob.h"
+
+#include "app/MessageBox.h"
+#include "app/ProfileAccess.h"
+#include "grid/Grid.h"
+#include "ini/AtomicFile.h"
+#include "job/JobStore.h"
+#include "job/TranslationTable.h"
+#include "mainwindow/frmTranslator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace quillby;
+using namespace quillby::bench;
+
+namespace {
+
+[[noreturn]] void die(const char* what)
+{
+    std::fprintf(stderr, "window bench: %s\n", what);
+    std::exit(1);
+}
+
+void report(const char* name, double value, const char* unit)
+{
+    std::printf("RESULT %s %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double medianMs(const std::function<void()>& work, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+// A settings file that opens the job with the tree shown, and the window's lock beside it.
+frmTranslator::Environment environmentFor(const QString& folder, const SyntheticJob& job)
+{
+    const QString settings = QDir(folder).filePath(QStringLiteral("settings.ini"));
+    const QByteArray text = "[frmTranslator]\r\nOriginal=" + job.originalFile.toUtf8() +
+                            "\r\nTrans=" + job.translationFile.toUtf8() + "\r\nTreeView=1\r\n";
+    if (!AtomicFile::write(settings, text))
+        die("cannot write the settings");
+    return {settings, QDir(folder).filePath(QStringLiteral("instance.lock")), folder};
+}
+
+// Every event the load queued is handled and the whole window painted: it is ready for input.
+void settle(QWidget& window)
+{
+    QCoreApplication::processEvents();
+    window.repaint();
+    QCoreApplication::processEvents();
+}
+
+std::unique_ptr<frmTranslator> openWindow(const frmTranslator::Environment& environment)
+{
+    auto window = std::make_unique<frmTranslator>();
+    if (!window->Load(environment))
+        die("the window did not start");
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()) || !QTest::qWaitFor([&] { return window->JobLoaded(); }, 60000))
+        die("the window did not load the job");
+    settle(*window);
+    return window;
+}
+
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// The child's side of the peak memory: one fresh window with the job shown.
+int printWindowPeakRss(const QString& folder, const QString& original, const QString& translation)
+{
+    SyntheticJob job;
+    job.originalFile = original;
+    job.translationFile = translation;
+    const std::unique_ptr<frmTranslator> window = openWindow(environmentFor(folder, job));
+    std::printf("%.1f\n", peakRssMb());
+    return 0;
+}
+
+double childPeakRssMb(const QString& folder, const SyntheticJob& job)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--window-peak-rss"), folder, job.originalFile, job.translationFile});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return -1;
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+void windowLoad(const QString& folder, const SyntheticJob& job, int runs)
+{
+    const double core = medianMs(
+        [&] {
+            if (!timeOneCoreLoad(job))
+                die("the core load failed");
+        },
+        runs);
+    const std::unique_ptr<frmTranslator> window = openWindow(environmentFor(folder, job));
+    const double load = medianMs(
+        [&] {
+            window->LoadFile();
+            settle(*window);
+        },
+        runs);
+    if (window->grid()->table()->Rows() <= qsizetype(job.keys.size()))
+        die("the window lost rows");
+    report("core_load_200k_ms", core, "ms");
+    report("window_load_200k_ms", load, "ms");
+    report("window_load_vs_core_200k", load / core, "ratio");
+}
+
+void editCommit(const QString& folder, const SyntheticJob& job, int runs)
+{
+    const std::unique_ptr<frmTranslator> window = openWindow(environmentFor(folder, job));
+    Grid* grid = window->grid();
+    const int row = int(job.keys.size() / 2);
+    if (!window->jobStore()->isKeyRow(row))
+        die("the edited row is no key row");
+    const QString section = window->jobStore()->row(row).section;
+    const QString key = window->jobStore()->row(row).key;
+    int round = 0;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const QString text = QStringLiteral("Edited text number %1").arg(++round);
+        if (!grid->SetRow(row))
+            die("no such row");
+        grid->SetFocus();
+        QTest::keyClicks(grid, text.left(1));
+        QLineEdit* editor = grid->findChild<QLineEdit*>();
+        if (!editor)
+            die("the grid did not open its editor");
+        QTest::keyClicks(editor, text.mid(1));
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(editor, Qt::Key_Return);
+        grid->viewport()->repaint();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        // Checked before any further event: the write and the colour belong to the key event.
+        if (grid->table()->TextMatrix(row, TranslationTable::TranslationColumn) != text ||
+            ReadProfileValue(job.translationFile, section, key, QString()) != text)
+            die("the edit did not reach the file");
+        // The closed editor goes away later; the next round must find its own.
+        if (!QTest::qWaitFor([&] { return !grid->findChild<QLineEdit*>(); }))
+            die("the editor stayed open");
+    }
+    // The same write outside the window, side by side.
+    const auto& [otherSection, otherKey] = job.keys[job.keys.size() / 3];
+    const double write = medianMs(
+        [&] {
+            if (!WriteProfileValue(job.translationFile, otherSection, otherKey,
+                                   QStringLiteral("Written value number %1").arg(++round % 2)))
+                die("the write failed");
+        },
+        runs);
+    const double commit = median(times);
+    report("edit_commit_ms_50k", commit, "ms");
+    report("window_write_profile_value_ms_50k", write, "ms");
+    report("edit_commit_vs_write_50k", commit / write, "ratio");
+}
+
+// Process start to the first paint with the job loaded, as a child prints it: the median
+// over runs, the two programs taking turns.
+void startup(const QString& folder, int runs)
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    const QString sample = QDir(folder).filePath(QStringLiteral("sample-job"));
+    QDir().mkpath(sample);
+    for (const char* name : {"English.lng", "Italiano.lng", "Deutsch.lng"}) {
+        const QString from = QStringLiteral(QUILLBY_SAMPLE_JOB "/") + QLatin1String(name);
+        if (!QFile::copy(from, QDir(sample).filePath(QLatin1String(name))))
+            die("cannot copy the sample job");
+    }
+    const QString settings = QDir(folder).filePath(QStringLiteral("startup.ini"));
+    const QByteArray text =
+        "[frmTranslator]\r\nOriginal=" + QDir(sample).filePath(QStringLiteral("English.lng")).toUtf8() +
+        "\r\nTrans=" + QDir(sample).filePath(QStringLiteral("Italiano.lng")).toUtf8() +
+        "\r\nAlt=" + QDir(sample).filePath(QStringLiteral("Deutsch.lng")).toUtf8() + "\r\n";
+    if (!AtomicFile::write(settings, text))
+        die("cannot write the settings");
+
+    auto timeChild = [&](const QString& program, const QStringList& arguments) {
+        QProcess child;
+        QElapsedTimer timer;
+        timer.start();
+        child.start(program, arguments);
+        if (!child.waitForReadyRead(30000))
+            die("a start-up probe did not paint");
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        child.waitForFinished(30000);
+        return ms;
+    };
+    std::vector<double> program;
+    std::vector<double> bare;
+    for (int i = 0; i < runs; ++i) {
+        program.push_back(timeChild(here + QStringLiteral("/quillby_startup_probe"),
+                                    {settings, QDir(folder).filePath(QStringLiteral("startup.lock"))}));
+        bare.push_back(timeChild(here + QStringLiteral("/quillby_bare_qt"), {}));
+    }
+    report("startup_ms", median(program), "ms");
+    report("startup_bare_qt_ms", median(bare), "ms");
+    report("startup_vs_bare_qt", median(program) / median(bare), "ratio");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // The window is measured without a screen; children inherit the platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    // A message would wait for a click that never comes.
+    MessageBox::setAnswerer([](const MessageBox::Message& message) {
+        std::fprintf(stderr, "window bench: message: %s\n", qPrintable(message.text));
+        return message.defaultButton == QMessageBox::NoButton ? QMessageBox::Ok : message.defaultButton;
+    });
+    if (argc == 5 && std::strcmp(argv[1], "--window-peak-rss") == 0)
+        return printWindowPeakRss(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                  QString::fromLocal8Bit(argv[4]));
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        die("no temporary folder");
+    const QString large = QDir(dir.path()).filePath(QStringLiteral("200k"));
+    const QString medium = QDir(dir.path()).filePath(QStringLiteral("50k"));
+    QDir().mkpath(large);
+    QDir().mkpath(medium);
+    const SyntheticJob job200k = generateJob(large, 800, 250);
+    const SyntheticJob job50k = generateJob(medium, 200, 250);
+
+    startup(dir.path(), 9);
+    windowLoad(large, job200k, 5);
+    report("window_peak_rss_200k", childPeakRssMb(large, job200k), "MB");
+    editCommit(medium, job50k, 9);
+    return 0;
+}
