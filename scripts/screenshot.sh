@@ -6,6 +6,8 @@
 #   docs/menu.png                 the File menu, close up
 #   docs/statusbar.png            the bottom edge of the window and its status bar
 #   docs/focus.png                the text boxes, with the focus in the translation box
+#   docs/screenshot-scale2.png    the main window at twice the scale (QT_SCALE_FACTOR=2)
+#   docs/screenshot-dark.png      the main window under a dark desktop palette
 # Usage: scripts/screenshot.sh [output folder] [all|finish]
 # "finish" takes only the three close-ups.
 set -euo pipefail
@@ -36,9 +38,11 @@ settings() {
 }
 
 # Runs the program in a virtual screen, waits for its window, then runs the given shell steps.
+# Usage: shoot STEPS [SCREEN [VAR=value...]]
 shoot() {
-    local steps=$1
-    XDG_RUNTIME_DIR=$(mktemp -d) xvfb-run -a -s "-screen 0 1100x720x24" bash -c "
+    local steps=$1 screen=${2:-1100x720}
+    shift 2 || shift $#
+    env XDG_RUNTIME_DIR="$(mktemp -d)" "$@" xvfb-run -a -s "-screen 0 ${screen}x24" bash -c "
         set -e
         '$work/quillby' &
         app=\$!
@@ -79,5 +83,30 @@ shoot "
     import -window \$about '$out/about.png'
     xdotool key Return
 "
-echo "Wrote $out/screenshot.png, $out/screenshot-italiano.png, $out/about.png," \
-    "$out/menu.png, $out/statusbar.png and $out/focus.png"
+settings
+shoot "import -window root '$out/screenshot-scale2.png'" 2200x1440 QT_SCALE_FACTOR=2
+
+# A dark colour scheme as a KDE desktop keeps it, which Qt reads for its palette.
+mkdir -p "$work/config"
+cat >"$work/config/kdeglobals" <<'KDE'
+[Colors:Window]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+[Colors:View]
+BackgroundNormal=35,38,41
+ForegroundNormal=239,240,241
+[Colors:Button]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+[Colors:Tooltip]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+KDE
+settings
+shoot "import -window root '$out/screenshot-dark.png'" 1100x720 XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 \
+    XDG_CONFIG_HOME="$work/config"
+
+echo "Wrote the screenshots to $out"

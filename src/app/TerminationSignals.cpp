@@ -35,7 +35,7 @@ void closeOnTermination(QWidget* window)
     auto* notifier = new QSocketNotifier(channel[1], QSocketNotifier::Read, window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char byte = 0;
-        [[maybe_unused]] const ssize_t read = ::read(channel[1], &byte, 1);
+        [[maybe_unused]] const ssize_t got = ::read(channel[1], &byte, 1);
         while (QWidget* modal = QApplication::activeModalWidget()) {
             if (!modal->close())
                 break;

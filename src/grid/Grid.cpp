@@ -36,10 +36,17 @@ Grid::Grid(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
-    // A light selection, on which the cell colours stay readable.
+    // The row colours are chosen for black text on white, so the grid keeps that ground under
+    // a dark desktop theme: red or teal text on a dark base could not be read. The selection is
+    // light, so the cell colours stay readable on it too.
     QPalette colours = palette();
-    colours.setColor(QPalette::Highlight, QColor(0xCC, 0xE4, 0xF7));
-    colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Text));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Base, Qt::white);
+        colours.setColor(group, QPalette::AlternateBase, Qt::white);
+        colours.setColor(group, QPalette::Text, group == QPalette::Disabled ? Qt::darkGray : Qt::black);
+        colours.setColor(group, QPalette::Highlight, QColor(0xCC, 0xE4, 0xF7));
+        colours.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
     setPalette(colours);
     setWordWrap(false);
     setTabKeyNavigation(false);

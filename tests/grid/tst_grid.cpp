@@ -1,5 +1,6 @@
 #include "grid/Grid.h"
 #include "grid/KeyCodes.h"
+#include "job/RowColours.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -157,6 +158,51 @@ private slots:
         m_grid->SetColWidth(0, 1440);
         QVERIFY(qAbs(m_grid->ColWidth(0) - 1440) <= 15);
         QVERIFY(m_grid->Width() > 0);
+    }
+
+    // Under a dark desktop palette the grid keeps the design's black-on-white ground, so the
+    // untranslated red stays readable.
+    void aDarkPaletteKeepsTheCellsReadable()
+    {
+        const QPalette before = QApplication::palette();
+        QPalette night;
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button})
+            night.setColor(role, QColor(0x2a, 0x2a, 0x2e));
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            night.setColor(role, QColor(0xe8, 0xe8, 0xe8));
+        QApplication::setPalette(night);
+        Grid grid;
+        grid.resize(400, 200);
+        grid.SetRows(1);
+        grid.table()->AddItem(QStringLiteral("Open"), QStringLiteral("Open"), 1);
+        grid.table()->AddItem(QStringLiteral("Save"), QStringLiteral("Speichern"), 2);
+        grid.Cell(TranslationTable::ForeColour, 1, 1, 1, 1, RowColours::UntranslatedColour);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.SetRow(2); // the untranslated cell, in table row 1, is not the selected one
+        const QImage image = grid.viewport()->grab().toImage();
+        QApplication::setPalette(before);
+
+        auto colours = [&image](const QRect& cell) {
+            int red = 0;
+            int dark = 0;
+            for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y) {
+                for (int x = cell.left() + 2; x < cell.right() - 1; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    red += c.red() > 150 && c.green() < 120 && c.blue() < 120;
+                    dark += c.lightness() < 80 && c.saturation() < 40;
+                }
+            }
+            return std::pair{red, dark};
+        };
+        const auto [untranslatedRed, untranslatedDark] = colours(grid.visualRect(grid.model()->index(0, 1)));
+        QVERIFY2(untranslatedRed > 0, "the red text is not drawn");
+        QCOMPARE(untranslatedDark, 0); // no dark ground behind it
+        QVERIFY(image.pixelColor(grid.visualRect(grid.model()->index(0, 0)).topLeft() + QPoint(2, 2)).lightness() >
+                200);
+        const auto [originalRed, originalDark] = colours(grid.visualRect(grid.model()->index(0, 0)));
+        QCOMPARE(originalRed, 0);
+        QVERIFY2(originalDark > 0, "the default text is not dark on its light ground");
     }
 };
 
