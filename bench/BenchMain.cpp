@@ -169,27 +169,62 @@ int main(int argc, char* argv[])
         [](const char* name, double value, const char* unit) { report(name, value, unit); });
 
     // (d) one write into the file against (e) a plain atomic rewrite of the same bytes. A
-    // key in the middle; the value alternates, so every write changes the file.
+    // key in the middle; the value alternates, so every write changes the file. The two take
+    // turns, so that both meet the same state of the disk and of the machine, and the
+    // rewrite goes to a file of its own beside the job, so that it leaves the job's file to
+    // the writes.
     const auto& [section, key] = job.keys[job.keys.size() / 2];
-    int round = 0;
-    const double write = medianMs([&] {
-        const QString value = QStringLiteral("Written value number %1").arg(++round % 2);
+    const QString rewritten = job.translationFile + QStringLiteral(".rewrite");
+    std::vector<double> writes;
+    std::vector<double> rewrites;
+    for (int round = 0; round < 3 * kRuns; ++round) {
+        const QString value = QStringLiteral("Written value number %1").arg(round % 2);
+        QElapsedTimer timer;
+        timer.start();
         if (!WriteProfileValue(job.translationFile, section, key, value))
             die("the write failed");
-    });
-    QFile current(job.translationFile);
-    if (!current.open(QIODevice::ReadOnly))
-        die("cannot read the job");
-    const QByteArray bytes = current.readAll();
-    current.close();
-    const double rewrite = medianMs([&] {
-        QSaveFile file(job.translationFile);
+        writes.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        QFile current(job.translationFile);
+        if (!current.open(QIODevice::ReadOnly))
+            die("cannot read the job");
+        const QByteArray bytes = current.readAll();
+        current.close();
+        timer.restart();
+        QSaveFile file(rewritten);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             die("the rewrite failed");
-    });
+        rewrites.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double write = median(writes);
+    const double rewrite = median(rewrites);
     report("write_profile_value_ms", write, "ms");
     report("savefile_rewrite_ms", rewrite, "ms");
     report("write_vs_savefile", write / rewrite, "ratio");
+
+    // A write after another program changed the file: it is parsed again.
+    std::vector<double> coldWrites;
+    for (int round = 0; round < kRuns; ++round) {
+        QFile current(job.translationFile);
+        if (!current.open(QIODevice::ReadOnly))
+            die("cannot read the job");
+        QByteArray bytes = current.readAll();
+        current.close();
+        bytes.append("\r\n");
+        QSaveFile outside(job.translationFile);
+        if (!outside.open(QIODevice::WriteOnly) || outside.write(bytes) != bytes.size() || !outside.commit())
+            die("the outside change failed");
+        QElapsedTimer timer;
+        timer.start();
+        if (!WriteProfileValue(job.translationFile, section, key, QStringLiteral("Cold value %1").arg(round)))
+            die("the write failed");
+        coldWrites.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    report("write_profile_value_cold_ms", median(coldWrites), "ms");
 
     // Growth: the same comparison at 10,000 and 200,000 keys.
     QTemporaryDir small;

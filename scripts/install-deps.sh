@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, skipping those already present.
-# Usage: scripts/install-deps.sh build|test|ci|run|bench|screenshot
+# Usage: scripts/install-deps.sh build|test|ci|run|bench|screenshot|package
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev librsvg2-bin)
 case "${1:-build}" in
     build | test) ;;
-    ci) packages+=(clang libclang-rt-14-dev clang-format) ;;
+    ci) packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev file) ;;
     run) ;;
     bench) packages+=(libinih-dev) ;;
-    screenshot) packages+=(xvfb xauth imagemagick) ;;
+    screenshot) packages+=(xvfb xauth imagemagick xdotool) ;;
+    package) packages+=(dpkg-dev file) ;;
     *)
         echo "unknown task: $1" >&2
         exit 2

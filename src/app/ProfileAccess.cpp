@@ -1,5 +1,6 @@
 #include "app/ProfileAccess.h"
 
+#include "ini/DocumentCache.h"
 #include "ini/IniDocument.h"
 
 #include <QFileInfo>
@@ -16,24 +17,26 @@ QString& settingsFilePath()
     return path;
 }
 
+// The translated file, the reference file and the settings file, read and written in turn.
+DocumentCache& documents()
+{
+    static DocumentCache cache(3);
+    return cache;
+}
+
 } // namespace
 
 QString ReadProfileValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
 {
-    IniDocument document;
-    if (!IniDocument::load(file, document))
+    const IniDocument* document = nullptr;
+    if (!documents().read(file, document))
         return defaultValue;
-    return document.value(section, key).value_or(defaultValue);
+    return document->value(section, key).value_or(defaultValue);
 }
 
 Result WriteProfileValue(const QString& file, const QString& section, const QString& key, const QString& value)
 {
-    IniDocument document;
-    if (Result loaded = IniDocument::load(file, document); !loaded)
-        return loaded;
-    if (Result set = document.setValue(section, key, value); !set)
-        return set;
-    return document.save(file);
+    return documents().write(file, [&](IniDocument& document) { return document.setValue(section, key, value); });
 }
 
 void SetSettingsFile(const QString& path)

@@ -8,6 +8,8 @@ namespace quillby {
 
 // Reads a key of a section afresh from the file. A missing file, section or key gives the
 // default; a key stored empty gives "". The whole value is returned, without a length cut.
+// The file's bytes are read at every call; its parse is kept and reused while they stay
+// the same (see DocumentCache).
 QString ReadProfileValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue);
 
 // Stores key=value under the section at once, creating the key, the section or the file as

@@ -1,19 +1,64 @@
 #include "app/AppPaths.h"
+#include "app/BuildInfo.h"
+#include "app/CommandLine.h"
 #include "app/ProgramIcon.h"
+#include "app/TerminationSignals.h"
 #include "mainwindow/frmTranslator.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+// Prints what the command line asked for; returns the exit status.
+int finish(const quillby::CommandLine& command)
+{
+    if (command.action == quillby::CommandLine::Action::Fail) {
+        std::fprintf(stderr, "quillby: %s\nTry 'quillby --help' for more information.\n",
+                     command.text.toLocal8Bit().constData());
+        return 2;
+    }
+    std::fputs(command.text.toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    using quillby::CommandLine;
+
+    // --version, --help and wrong arguments are answered without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments += QString::fromLocal8Bit(argv[i]);
+    CommandLine command = CommandLine::parse(arguments);
+    if (command.action != CommandLine::Action::Run && !command.unknownOption)
+        return finish(command);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillby"));
     QApplication::setOrganizationName(QStringLiteral("Quillby"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLBY_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLBY_APP_ID));
     QApplication::setWindowIcon(quillby::ProgramIcon::icon());
+    if (command.unknownOption) {
+        // The toolkit has taken its own options out by now.
+        command = CommandLine::parse(QApplication::arguments());
+        if (command.action != CommandLine::Action::Run)
+            return finish(command);
+    }
 
     quillby::frmTranslator window;
-    if (!window.Load({quillby::AppPaths::defaultSettingsFile(), QString(), quillby::AppPaths::AppFolder()}))
+    // Ended from outside (log-out, kill, Ctrl+C), it closes as Exit Program does, saving its settings.
+    quillby::TerminationSignals::closeOnTermination(&window);
+    const QString settings =
+        command.settingsFile.isEmpty() ? quillby::AppPaths::defaultSettingsFile() : command.settingsFile;
+    if (!window.Load({settings, QString(), quillby::AppPaths::AppFolder()}))
         return 0;
+    if (!command.job.isEmpty())
+        window.openJob(command.job[0], command.job[1], command.job[2]);
     window.show();
     return QApplication::exec();
 }

@@ -119,7 +119,7 @@ Result write(const QString& path, const QByteArray& bytes)
     // where the system says so, and the old file must then stay as it is.
     if (!writeAll(fd, bytes))
         return fail(errno);
-    if (::fsync(fd) != 0 && errno != EINVAL)
+    if (::fdatasync(fd) != 0 && errno != EINVAL)
         return fail(errno);
     struct stat written = {};
     if (::fstat(fd, &written) != 0)

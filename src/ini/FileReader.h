@@ -21,4 +21,10 @@ QString refusalForNode(quint32 mode);
 
 Result read(const QString& path, QByteArray& bytes, bool* existed = nullptr, qint64 limit = kLargestFile);
 
+// As read(), for a caller that knows what the file held: when it still holds exactly the
+// known bytes (a missing file counting as empty), sets same and leaves bytes empty, having
+// read the file without a copy of its own; otherwise gives the bytes as read() would.
+Result readUnlessSame(const QString& path, const QByteArray& known, QByteArray& bytes, bool& same,
+                      qint64 limit = kLargestFile);
+
 } // namespace quillby::FileReader

@@ -60,10 +60,11 @@ IniDocument& IniDocument::operator=(IniDocument&& other) noexcept = default;
 
 IniDocument::~IniDocument() = default;
 
-IniDocument IniDocument::fromBytes(const QByteArray& bytes)
+IniDocument IniDocument::fromBytes(const QByteArray& bytes, const QString& path)
 {
     IniDocument document;
     IniDocumentPrivate& p = *document.d;
+    p.path = path;
     const TextEncoding encoding = TextCodec::detect(bytes);
     if (TextCodec::isUtf16(encoding)) {
         IniText<char16_t> body;
@@ -88,14 +89,37 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
     return document;
 }
 
+IniDocument IniDocument::emptyLike(const IniDocument& model)
+{
+    IniDocument document;
+    if (!model.d)
+        return document;
+    document.d->utf16Bom = model.d->utf16Bom;
+    document.d->body = std::visit(
+        [](const auto& from) -> decltype(IniDocumentPrivate::body) {
+            std::decay_t<decltype(from)> body;
+            body.encoding = from.encoding;
+            body.keepEncoding = true;
+            if constexpr (std::is_same_v<typename std::decay_t<decltype(from)>::Storage, QByteArray>) {
+                body.text = TextCodec::bom(from.encoding);
+                body.begin = body.text.size();
+            }
+            // No line holds it; it only gives the first new line its end, and the lines after
+            // it take the end of the line they follow.
+            ++body.eolCounts[int(from.newLineStyle())];
+            return body;
+        },
+        model.d->body);
+    return document;
+}
+
 Result IniDocument::load(const QString& path, IniDocument& document, bool* existed)
 {
     bool found = false;
     QByteArray bytes;
     if (Result read = FileReader::read(path, bytes, &found); !read)
         return read;
-    document = found ? fromBytes(bytes) : IniDocument();
-    document.d->path = path;
+    document = fromBytes(bytes, path);
     if (existed)
         *existed = found;
     return Result::success();
@@ -110,16 +134,25 @@ TextEncoding IniDocument::encoding() const
 
 QByteArray IniDocument::toBytes() const
 {
-    if (!d)
-        return {};
-    return d->visit([this](const auto& body) -> QByteArray {
+    QByteArray bytes;
+    toBytes(bytes);
+    return bytes;
+}
+
+void IniDocument::toBytes(QByteArray& bytes) const
+{
+    if (!d) {
+        bytes.resize(0);
+        return;
+    }
+    d->visit([&](const auto& body) {
         using Text = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<typename Text::Storage, QByteArray>) {
-            return body.serialize();
+            body.serializeInto(bytes);
         } else {
             const QString text = body.serialize();
             const qsizetype bomSize = d->utf16Bom.size();
-            QByteArray bytes(bomSize + text.size() * 2, Qt::Uninitialized);
+            bytes.resize(bomSize + text.size() * 2);
             std::copy(d->utf16Bom.cbegin(), d->utf16Bom.cend(), bytes.begin());
             // Units go out as they are; unpaired surrogates in the file survive.
             const bool littleEndian = TextCodec::isLittleEndian(body.encoding);
@@ -130,7 +163,6 @@ QByteArray IniDocument::toBytes() const
                 *out++ = char(littleEndian ? u >> 8 : u & 0xFF);
             }
             bytes.append(d->utf16OddByte);
-            return bytes;
         }
     });
 }

@@ -67,7 +67,14 @@ public:
     IniDocument& operator=(IniDocument&& other) noexcept;
     ~IniDocument();
 
-    static IniDocument fromBytes(const QByteArray& bytes);
+    // Parses a file's bytes; the path, when given, names the file in messages.
+    static IniDocument fromBytes(const QByteArray& bytes, const QString& path = QString());
+
+    // An empty document that writes as model does: the same encoding and BOM, and model's
+    // line end for its new lines. Rebuilding a file into it keeps a Windows-1252 file in
+    // Windows-1252 even while the text written so far is ASCII, which a file reloaded
+    // after every write could not.
+    static IniDocument emptyLike(const IniDocument& model);
 
     // Reads and parses a file. A missing file gives an empty document and success, with
     // *existed set false; an unreadable file, a folder or a file over 1 GiB gives a failure.
@@ -75,6 +82,9 @@ public:
 
     TextEncoding encoding() const;
     QByteArray toBytes() const;
+    // The same into bytes, reusing its buffer where it can: a run of writes into one large
+    // file then allocates no new buffer each time.
+    void toBytes(QByteArray& bytes) const;
 
     std::optional<QString> value(QStringView section, QStringView key) const;
 

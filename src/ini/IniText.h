@@ -121,6 +121,7 @@ public:
     qsizetype units = 0; // of the whole text as it now stands, BOM excluded
     qsizetype invalidUtf8Lines = 0;
     qsizetype nonAsciiLines = 0;
+    bool keepEncoding = false; // a rebuilt file stays Windows-1252 while its text is still ASCII
 
     const Unit* content(const Line& line) const { return (line.added ? U::data(added) : U::data(text)) + line.start; }
 
@@ -491,7 +492,7 @@ public:
 
     void settleEncoding()
     {
-        if (tracksUtf8() && invalidUtf8Lines == 0 && nonAsciiLines == 0)
+        if (tracksUtf8() && !keepEncoding && invalidUtf8Lines == 0 && nonAsciiLines == 0)
             encoding = TextEncoding::Utf8;
     }
 
@@ -649,6 +650,14 @@ public:
     Storage serialize() const
     {
         Storage out;
+        serializeInto(out);
+        return out;
+    }
+
+    // Into out, whose buffer is reused when it is large enough and not shared.
+    void serializeInto(Storage& out) const
+    {
+        out.resize(0);
         out.reserve(begin + units);
         const Unit* original = U::data(text);
         U::append(out, original, begin);
@@ -678,7 +687,6 @@ public:
             appendEol(out, line.eol);
         }
         flush();
-        return out;
     }
 
     static void appendEol(Storage& out, Eol eol)

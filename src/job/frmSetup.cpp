@@ -4,6 +4,7 @@
 #include "app/ProfileAccess.h"
 #include "app/Twips.h"
 #include "job/OpenFileDialog.h"
+#include "localisation/TranslateForm.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -63,6 +64,7 @@ frmSetup::frmSetup(const Job& job, const QString& appFolder, QWidget* parent)
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmSetup::ok);
     setCaptions();
+    TranslateForm(this);
 
     m_txtFileName[0]->setText(m_job.OriginalFile);
     m_txtFileName[1]->setText(m_job.TranslationFile);
@@ -76,7 +78,7 @@ frmSetup::frmSetup(const Job& job, const QString& appFolder, QWidget* parent)
     }
 }
 
-// The built-in captions, all here so that an interface language can replace them by name.
+// The built-in captions, all here; an interface language then replaces them by object name.
 void frmSetup::setCaptions()
 {
     setWindowTitle(QStringLiteral("Select Files"));

@@ -10,6 +10,9 @@
 #include "app/Twips.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowUpdateLock.h"
+#include "commands/ExtractDifferentKeys.h"
+#include "commands/PurgeTranslationFile.h"
+#include "commands/ReplaceIdenticals.h"
 #include "commands/ResetColours.h"
 #include "grid/Grid.h"
 #include "job/JobLoader.h"
@@ -18,10 +21,13 @@
 #include "job/frmSetup.h"
 #include "localisation/InterfaceLanguages.h"
 #include "localisation/TranslateForm.h"
+#include "mainwindow/FindCommand.h"
 #include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
+#include "mainwindow/WindowCommandHost.h"
 #include "splitter/xSplitter.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -102,6 +108,7 @@ frmTranslator::frmTranslator(QWidget* parent)
     m_review = new ReviewTools(
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
         *m_store, [this] { LoadFile(); });
+    m_find = new FindCommand(*m_store, m_grid, m_editing, m_findInTranslation, this);
 }
 
 frmTranslator::~frmTranslator() = default;
@@ -185,24 +192,38 @@ void frmTranslator::buildMenus()
     separator(file, QStringLiteral("menSep1"));
     QAction* reset = item(file, QStringLiteral("menReset"), QStringLiteral("Reset Colors"));
     connect(reset, &QAction::triggered, this, [this] { ResetColours::run(*this); });
-    item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
-    item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
+    QAction* purge = item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
+    connect(purge, &QAction::triggered, this,
+            [this] { runBatchCommand([this](CommandHost& host) { PurgeTranslationFile::run(*m_store, host); }); });
+    QAction* extract = item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
+    connect(extract, &QAction::triggered, this,
+            [this] { runBatchCommand([this](CommandHost& host) { ExtractDifferentKeys::run(*m_store, host); }); });
     separator(file, QStringLiteral("menSep3"));
     QAction* exitItem = item(file, QStringLiteral("menExit"), QStringLiteral("Exit Program"));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = addMenu(nullptr, QStringLiteral("menEdit"), QStringLiteral("Edit"));
+    auto* whereGroup = new QActionGroup(this); // exactly one of the two is checked
     for (const auto& [index, caption] :
          {std::pair{0, QStringLiteral("Find in Original")}, std::pair{1, QStringLiteral("Find in Translation")}}) {
         QAction* where = item(edit, QStringLiteral("menWhere%1").arg(index), caption);
         where->setCheckable(true);
         where->setChecked(index == 1);
+        whereGroup->addAction(where);
+        connect(where, &QAction::triggered, this, [this, i = index] { m_find->menWhere(i); });
     }
     separator(edit, QStringLiteral("mensep4"));
-    item(edit, QStringLiteral("menFind0"), QStringLiteral("Find First"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    item(edit, QStringLiteral("menFind1"), QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
+    QAction* findFirst =
+        item(edit, QStringLiteral("menFind0"), QStringLiteral("Find First"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(findFirst, &QAction::triggered, this, [this] { m_find->menFind(0); });
+    QAction* findNext = item(edit, QStringLiteral("menFind1"), QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
+    connect(findNext, &QAction::triggered, this, [this] { m_find->menFind(1); });
     separator(edit, QStringLiteral("menSep2"));
-    item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
+    QAction* replace =
+        item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
+    connect(replace, &QAction::triggered, this, [this] {
+        runBatchCommand([this](CommandHost& host) { ReplaceIdenticals::run(*m_store, m_grid->Row(), host); });
+    });
 
     QMenu* options = addMenu(nullptr, QStringLiteral("menOptions"), QStringLiteral("Options"));
     m_menTreeView =
@@ -324,10 +345,23 @@ bool frmTranslator::Load(const Environment& environment)
     return true;
 }
 
+void frmTranslator::openJob(const QString& original, const QString& translated, const QString& reference)
+{
+    if (FileExists(original))
+        m_job.OriginalFile = original;
+    m_job.TranslationFile = translated;
+    m_job.ReferenceFile = reference;
+    if (m_jobLoaded)
+        LoadFile();
+}
+
 void frmTranslator::LoadFile()
 {
-    // A rebuilt table would drop an edit still open in the grid or typed in the box.
+    // A reload would drop an edit still open in the grid or typed in the box, and the rows
+    // whose write failed.
     m_editing->commitPending();
+    if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
+        return;
     JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store}, *m_grid->table(), *m_tree, *this);
 }
 
@@ -342,6 +376,15 @@ void frmTranslator::selectJob()
     m_job = dialog.job();
     QCoreApplication::processEvents(); // let the window repaint where the dialog was
     LoadFile();
+}
+
+void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& command)
+{
+    // A batch reads the store, so an edit still open or typed must reach it first.
+    m_editing->commitPending();
+    WindowCommandHost host(this);
+    // A batch may rewrite the translated file as a whole (Purge): our own write, not another program's.
+    m_review->ownWrite([&] { command(host); });
 }
 
 double frmTranslator::innerWidthTwips() const
@@ -397,8 +440,29 @@ void frmTranslator::firstPaint()
 
 void frmTranslator::closeEvent(QCloseEvent* event)
 {
+    if (!m_unloaded) {
+        // Text typed but not yet committed is the user's work too.
+        m_editing->commitPending();
+        if (!mayDropUnsavedRows(tr("Close Quillby anyway?"))) {
+            event->ignore();
+            return;
+        }
+    }
     Unload();
     event->accept();
+}
+
+bool frmTranslator::mayDropUnsavedRows(const QString& question)
+{
+    const int unsaved = m_store->notSavedCount();
+    if (unsaved == 0)
+        return true;
+    const QString count = unsaved == 1 ? tr("One translation was") : tr("%1 translations were").arg(unsaved);
+    const QString text = tr("%1 not saved to the translated file. What was typed is still in the table, marked as not "
+                            "saved, and would be lost.\n\n%2")
+                             .arg(count, question);
+    return MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
+                            QMessageBox::No) == QMessageBox::Yes;
 }
 
 void frmTranslator::Unload()
@@ -406,7 +470,6 @@ void frmTranslator::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    // Text typed but not yet committed is the user's work too.
     m_editing->commitPending();
 
     for (const QAction* item : std::as_const(m_menLangList)) {

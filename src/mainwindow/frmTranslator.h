@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -17,6 +18,8 @@ class QTreeView;
 
 namespace quillby {
 
+class CommandHost;
+class FindCommand;
 class Grid;
 class JobStore;
 class ReviewTools;
@@ -48,6 +51,10 @@ public:
     // been told, and the program should end without saving anything.
     bool Load(const Environment& environment);
 
+    // Takes a job's paths as the job dialog's OK does: the original only when it is a file, the
+    // other two as given. A job already loaded is loaded again; otherwise the first paint loads it.
+    void openJob(const QString& original, const QString& translated, const QString& reference);
+
     // Rebuilds the table and the tree from the job's files.
     void LoadFile();
 
@@ -64,6 +71,7 @@ public:
     JobStore* jobStore() const { return m_store; }
     RowEditing* rowEditing() const { return m_editing; }
     ReviewTools* reviewTools() const { return m_review; }
+    FindCommand* findCommand() const { return m_find; }
 
     // LoadWindow
     void setBusyPointer(bool busy) override;
@@ -92,8 +100,11 @@ private:
     void fitPanes();
     void toggleTreeView();
     void selectJob();
+    void runBatchCommand(const std::function<void(CommandHost&)>& command);
     void firstPaint();
     void Unload();
+    // Asks before rows whose write failed are dropped; true when there are none or the user agrees.
+    bool mayDropUnsavedRows(const QString& question);
     QString readSetting(const QString& key, const QString& defaultValue) const;
     void writeSetting(const QString& key, const QString& value) const;
     double innerWidthTwips() const;
@@ -120,6 +131,7 @@ private:
     JobStore* m_store = nullptr;
     RowEditing* m_editing = nullptr;
     ReviewTools* m_review = nullptr;
+    FindCommand* m_find = nullptr;
 
     QAction* m_menTreeView = nullptr;
     QAction* m_menMoveDown = nullptr;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -26,6 +28,8 @@ enum class Node
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+
 class FileReaderTest : public QObject
 {
     Q_OBJECT
@@ -38,6 +42,8 @@ private slots:
     void refusesWhatIsNotARegularFile();
     void capsTheBytesActuallyRead_data();
     void capsTheBytesActuallyRead();
+    void readUnlessSame_data();
+    void readUnlessSame();
 };
 
 void FileReaderTest::readsARegularFile()
@@ -167,6 +173,53 @@ void FileReaderTest::capsTheBytesActuallyRead()
         QVERIFY2(result.error().contains(QStringLiteral("larger than")), qPrintable(result.error()));
         QVERIFY(read.isEmpty());
     }
+}
+
+void FileReaderTest::readUnlessSame_data()
+{
+    QTest::addColumn<QByteArray>("known");
+    QTest::addColumn<std::optional<QByteArray>>("file"); // none: no file
+
+    // Larger than the piece compared at a time.
+    QByteArray large(200 * 1024, 'x');
+    for (qsizetype i = 0; i < large.size(); i += 97)
+        large[i] = char('a' + i % 26);
+    const auto changedAt = [&](qsizetype at) {
+        QByteArray bytes = large;
+        bytes[at] = '!';
+        return bytes;
+    };
+    QTest::newRow("the same") << large << std::optional(large);
+    QTest::newRow("same size, first byte differs") << large << std::optional(changedAt(0));
+    QTest::newRow("same size, a byte past the first piece differs") << large << std::optional(changedAt(150000));
+    QTest::newRow("same size, last byte differs") << large << std::optional(changedAt(large.size() - 1));
+    QTest::newRow("longer") << large << std::optional(large + "tail");
+    QTest::newRow("shorter") << large << std::optional(large.chopped(1));
+    QTest::newRow("empty, known empty") << QByteArray() << std::optional(QByteArray());
+    QTest::newRow("empty, known not") << large << std::optional(QByteArray());
+    QTest::newRow("missing, known empty") << QByteArray() << std::optional<QByteArray>();
+    QTest::newRow("missing, known not") << large << std::optional<QByteArray>();
+}
+
+void FileReaderTest::readUnlessSame()
+{
+    QFETCH(QByteArray, known);
+    QFETCH(std::optional<QByteArray>, file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.ini"));
+    if (file)
+        QVERIFY(test::writeBytes(path, *file));
+    const QByteArray content = file.value_or(QByteArray());
+
+    QByteArray read("stale");
+    bool same = false;
+    const Result result = FileReader::readUnlessSame(path, known, read, same);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QCOMPARE(same, content == known);
+    if (same)
+        QVERIFY(read.isEmpty());
+    else
+        QUILLBY_COMPARE_BYTES(read, content);
 }
 
 QTEST_APPLESS_MAIN(FileReaderTest)

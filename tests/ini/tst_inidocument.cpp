@@ -58,6 +58,8 @@ private slots:
     void acceptedUnusualWrites_data();
     void acceptedUnusualWrites();
     void newDocumentFollowsTheOrderOfWrites();
+    void emptyLikeWritesInTheModelsStyle_data();
+    void emptyLikeWritesInTheModelsStyle();
     void windows1252FileThatBecomesAsciiReadsAsUtf8();
     void copiesAreIndependent();
     void loadReportsMissingFilesAndFolders();
@@ -420,6 +422,40 @@ void IniDocumentTest::newDocumentFollowsTheOrderOfWrites()
     QVERIFY(document.setValue(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("2")));
     QVERIFY(document.setValue(QStringLiteral("T"), QStringLiteral("c"), QStringLiteral("Ж")));
     QUILLBY_COMPARE_BYTES(document.toBytes(), QByteArray("[S]\r\nb=1\r\na=2\r\n[T]\r\nc=\xd0\x96\r\n"));
+}
+
+void IniDocumentTest::emptyLikeWritesInTheModelsStyle_data()
+{
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QString text = QStringLiteral("[S]\r\na=plain\r\nb=\u00e9\r\n[T]\r\nc=x\r\n");
+    const auto utf16 = [&](TextEncoding encoding, QByteArray bom) {
+        return bom + TextCodec::encode(text, encoding).value();
+    };
+    QTest::newRow("no file") << QByteArray() << text.toUtf8();
+    QTest::newRow("utf-8, lf") << QByteArray("; x\n[Old]\nk=v\n") << text.toUtf8().replace("\r\n", "\n");
+    QTest::newRow("utf-8, lone cr") << QByteArray("[Old]\rk=v\r") << text.toUtf8().replace("\r\n", "\r");
+    QTest::newRow("utf-8, mostly lf") << QByteArray("[Old]\r\nk=v\nl=w\n") << text.toUtf8().replace("\r\n", "\n");
+    QTest::newRow("utf-8 with bom") << QByteArray("\xef\xbb\xbf[Old]\r\n") << "\xef\xbb\xbf" + text.toUtf8();
+    QTest::newRow("windows-1252") << QByteArray("[Old]\r\nk=\xe9\r\n") << windows1252(text);
+    QTest::newRow("utf-16 le") << utf16le(QStringLiteral("[Old]\r\n")) << utf16(TextEncoding::Utf16LE, "\xff\xfe");
+    QTest::newRow("utf-16 be, odd byte") << QByteArray::fromHex("feff005b004f005d000d000a21")
+                                         << utf16(TextEncoding::Utf16BE, "\xfe\xff");
+}
+
+void IniDocumentTest::emptyLikeWritesInTheModelsStyle()
+{
+    QFETCH(QByteArray, model);
+    QFETCH(QByteArray, expected);
+    // ASCII first: a Windows-1252 rebuild must not turn to UTF-8 before its first accent.
+    IniDocument document = IniDocument::emptyLike(IniDocument::fromBytes(model));
+    QVERIFY(document.toBytes() == expected.left(TextCodec::bomLength(TextCodec::detect(expected))));
+    QVERIFY(document.setValue(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("plain")));
+    QVERIFY(document.setValue(QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("\u00e9")));
+    QVERIFY(document.setValue(QStringLiteral("T"), QStringLiteral("c"), QStringLiteral("x")));
+    QUILLBY_COMPARE_BYTES(document.toBytes(), expected);
+    QCOMPARE(IniDocument::fromBytes(document.toBytes()).value(u"s", u"B"), QStringLiteral("\u00e9"));
 }
 
 void IniDocumentTest::windows1252FileThatBecomesAsciiReadsAsUtf8()

@@ -7,6 +7,7 @@
 #include "app/Twips.h"
 #include "grid/Grid.h"
 #include "job/frmSetup.h"
+#include "localisation/InterfaceLanguages.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -137,6 +138,19 @@ private slots:
             QCOMPARE(pushButton->font().pointSizeF(), 8.25);
             QCOMPARE(pushButton->isDefault(), name == QStringLiteral("cmdOK"));
         }
+    }
+
+    void theDialogSpeaksTheInterfaceLanguage()
+    {
+        const QString file = m_job->path(QStringLiteral("Italiano.lng"));
+        QVERIFY(test::writeBytes(file, "[frmSetup]\r\nfrmSetup=Seleziona i file\r\ncmdOpenFile1=&Tradotto...\r\n"));
+        InterfaceLanguages::SetInterfaceLanguageFile(file);
+        frmSetup dialog(Job{}, m_job->path(QString()));
+        InterfaceLanguages::SetInterfaceLanguageFile(QString());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Seleziona i file"));
+        QCOMPARE(button(dialog, QStringLiteral("cmdOpenFile1"))->text(), QStringLiteral("&Tradotto..."));
+        QCOMPARE(button(dialog, QStringLiteral("cmdOpenFile2"))->text(), QStringLiteral("Reference..."));
+        QCOMPARE(fileName(dialog, 1)->text(), QStringLiteral("Select"));
     }
 
     void escapeDoesNotCloseTheDialog()

@@ -3,13 +3,19 @@
 
 #include "app/MessageBox.h"
 #include "grid/Grid.h"
+#include "job/JobStore.h"
 #include "job/SectionTree.h"
+#include "job/ShownText.h"
 #include "mainwindow/RowEditing.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTreeView>
 #include <QtTest>
@@ -58,6 +64,35 @@ private:
         QTRY_VERIFY(box()->hasFocus());
     }
 
+    void setMoveAfterEnter(bool on)
+    {
+        if (m_window->MoveAfterEnter() != on)
+            m_window->findChild<QAction*>(QStringLiteral("menMoveDown"))->trigger();
+    }
+
+    void makeTranslationReadOnly()
+    {
+        QVERIFY(QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+
+    // Loads the job again on another translated file.
+    void reloadWith(const QByteArray& translation)
+    {
+        QVERIFY(test::writeBytes(m_job->translation(), translation));
+        m_window->LoadFile();
+    }
+
+    // Everything queued so far (a Down arrow after Enter, for instance) has been handled.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    RowState stateOf(int row) const { return m_window->jobStore()->row(row).state; }
+
 private slots:
     void init()
     {
@@ -105,6 +140,26 @@ private slots:
         QCOMPARE(grid()->table()->cellAt(row, 1).foreColour, RowColours::EditedColour);
         QTRY_COMPARE(grid()->Row(), nextRow);
         QCOMPARE(box()->toPlainText(), grid()->TextMatrix(nextRow, 1));
+        QVERIFY(m_recorder->messages.isEmpty());
+    }
+
+    void anEditBackToAnEarlierTextIsWritten()
+    {
+        setMoveAfterEnter(false);
+        typeInCell(3, QStringLiteral("Va bene"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("OK=OK", "OK=Va bene"));
+        typeInCell(3, QStringLiteral("OK")); // the row never changed in between
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
+        QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::EditedColour);
+
+        // The same in the box.
+        focusBox();
+        QTest::keyClicks(box(), QStringLiteral("Va bene"));
+        QTest::keyClick(box(), Qt::Key_Return);
+        focusBox();
+        QTest::keyClicks(box(), QStringLiteral("OK"));
+        QTest::keyClick(box(), Qt::Key_Return);
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
         QVERIFY(m_recorder->messages.isEmpty());
     }
 
@@ -262,6 +317,298 @@ private slots:
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
         QVERIFY(grid()->table()->cellAt(2, 1).foreColour != RowColours::EditedColour);
         QCOMPARE(grid()->TextMatrix(2, 1), text); // kept, to be fixed or copied
+    }
+
+    void textPutIntoTheBoxWithoutKeysIsCommitted_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("paste") << "paste";
+        QTest::newRow("drop") << "drop";
+        QTest::newRow("input method") << "input method";
+    }
+
+    void textPutIntoTheBoxWithoutKeysIsCommitted()
+    {
+        QFETCH(QString, how);
+        QVERIFY(grid()->SetRow(2));
+        focusBox(); // selects all, so that what comes in replaces it
+        const QString text = QStringLiteral("Titolo");
+        if (how == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(text);
+            box()->paste(); // what the box's context menu does
+        } else if (how == QLatin1String("drop")) {
+            box()->clear();
+            QMimeData data;
+            data.setText(text);
+            const QPoint at = box()->viewport()->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box()->viewport(), &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box()->viewport(), &move);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box()->viewport(), &drop);
+        } else {
+            QInputMethodEvent composed;
+            composed.setCommitString(text);
+            QCoreApplication::sendEvent(box(), &composed);
+        }
+        QCOMPARE(box()->toPlainText(), text);
+        QTest::keyClick(box(), Qt::Key_Tab); // leaves the box
+        QTRY_VERIFY(!box()->hasFocus());
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+        QCOMPARE(grid()->TextMatrix(2, 1), text);
+    }
+
+    void aPendingBoxEditIsWrittenBeforeAReloadAndAtClose()
+    {
+        QVERIFY(grid()->SetRow(2));
+        focusBox();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Titolo"));
+        box()->paste();
+        m_window->LoadFile();
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+
+        QVERIFY(grid()->SetRow(4));
+        focusBox();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Annulla"));
+        box()->paste();
+        m_window->close();
+        QUILLBY_COMPARE_BYTES(translationBytes(),
+                              "[General]\r\nTitle=Titolo\r\nOK=OK\r\nCancel=Annulla\r\n[Menu]\r\nOpen=Apri file\r\n");
+    }
+
+    void aMenuOrAnotherWindowIsNoLeavingOfTheBox()
+    {
+        QVERIFY(grid()->SetRow(2));
+        focusBox();
+        QTest::keyClicks(box(), QStringLiteral("Tito"));
+
+        // The File menu opens and closes while the translator types.
+        QMenu* file = m_window->findChild<QMenu*>(QStringLiteral("menFile"));
+        QMenuBar* bar = m_window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        QTRY_VERIFY(file->isVisible());
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
+        QTest::keyClick(file, Qt::Key_Escape);
+        QTest::keyClick(m_window->menuBar(), Qt::Key_Escape);
+        QTRY_VERIFY(!file->isVisible());
+        QTRY_VERIFY(box()->hasFocus());
+
+        // Another window comes and goes.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
+        other.close();
+        m_window->activateWindow();
+        QTRY_VERIFY(box()->hasFocus());
+
+        // Nothing was selected on the way back, so typing goes on where it stopped.
+        QTest::keyClicks(box(), QStringLiteral("lo"));
+        QCOMPARE(box()->toPlainText(), QStringLiteral("Titolo"));
+        QTest::keyClick(box(), Qt::Key_Return);
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+    }
+
+    void aFailedWriteStopsTheMoveAndStaysOnItsRow()
+    {
+        setMoveAfterEnter(true);
+        makeTranslationReadOnly();
+        typeInCell(2, QStringLiteral("Titolo"));
+        settle();
+        QCOMPARE(m_recorder->messages.size(), 1);
+        QCOMPARE(grid()->Row(), 2);
+        QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Titolo"));
+        QCOMPARE(box()->toPlainText(), QStringLiteral("Titolo"));
+        QCOMPARE(stateOf(2), RowState::NotSaved);
+
+        // With the file writable again, moving on and leaving write nothing under another key.
+        QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        focusBox();
+        QTest::keyClick(box(), Qt::Key_Tab);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        settle();
+        QCOMPARE(grid()->Row(), 3);
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
+        QCOMPARE(grid()->TextMatrix(3, 1), QStringLiteral("OK"));
+    }
+
+    void aRowNotSavedLooksSoUntilAWriteSucceeds()
+    {
+        setMoveAfterEnter(false);
+        typeInCell(2, QStringLiteral("Titolo"));
+        QCOMPARE(grid()->table()->cellAt(2, 1).foreColour, RowColours::EditedColour);
+        makeTranslationReadOnly();
+        typeInCell(2, QStringLiteral("Titolo due"));
+        QCOMPARE(m_recorder->messages.size(), 1);
+        const TableCell cell = grid()->table()->cellAt(2, 1);
+        QCOMPARE(cell.text, QStringLiteral("Titolo due"));
+        for (const int colour : {RowColours::EditedColour, RowColours::UntranslatedColour, RowColours::ReplacedColour,
+                                 RowColours::DefaultColour})
+            QVERIFY(cell.foreColour != colour);
+        const QString tip = grid()->table()->index(1, 1).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(QStringLiteral("read-only")), qPrintable(tip));
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+
+        // Enter in the box tries again, and a success clears the look.
+        QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        focusBox();
+        QTest::keyClick(box(), Qt::Key_Return);
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo due"));
+        QCOMPARE(grid()->table()->cellAt(2, 1).foreColour, RowColours::EditedColour);
+        QVERIFY(grid()->table()->index(1, 1).data(Qt::ToolTipRole).toString().isEmpty());
+    }
+
+    void closingWithRowsNotSavedAsks()
+    {
+        makeTranslationReadOnly();
+        typeInCell(2, QStringLiteral("Titolo"));
+        typeInCell(4, QStringLiteral("Annulla"));
+        m_recorder->messages.clear();
+
+        m_recorder->answer = QMessageBox::No;
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_recorder->messages.size(), 1);
+        const MessageBox::Message& asked = m_recorder->messages[0];
+        QVERIFY2(asked.text.contains(QStringLiteral("2 translations")), qPrintable(asked.text));
+        QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(asked.defaultButton, QMessageBox::No);
+        QCOMPARE(grid()->TextMatrix(4, 1), QStringLiteral("Annulla"));
+
+        m_recorder->answer = QMessageBox::Yes;
+        QVERIFY(m_window->close());
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
+    }
+
+    void typingOnTheOriginalColumnGoesNowhere()
+    {
+        setMoveAfterEnter(false);
+        QVERIFY(grid()->SetRow(2));
+        grid()->setCurrentIndex(grid()->table()->index(1, 0));
+        grid()->SetFocus();
+        QTRY_VERIFY(grid()->hasFocus());
+        QTest::keyClicks(grid(), QStringLiteral("O"));
+        QCOMPARE(grid()->Row(), 2);
+        QVERIFY(!editor());
+        QTest::keyClick(grid(), Qt::Key_Right);
+        QTest::keyClicks(grid(), QStringLiteral("Z"));
+        QTRY_VERIFY(editor());
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QTRY_VERIFY(!editor());
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Z"));
+    }
+
+    void anUnchosenTranslatedFileIsNoFile()
+    {
+        QTemporaryDir workingFolder;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(workingFolder.path()));
+        QVERIFY(test::writeBytes(QStringLiteral("Select"), "[General]\r\nTitle=Letto da Select\r\n"));
+        m_window->close();
+        m_job->writeSettings();
+        QVERIFY(test::writeBytes(m_job->settings(), "[frmTranslator]\r\nOriginal=" + m_job->original().toUtf8() +
+                                                        "\r\nTrans=Select\r\nAlt=Select\r\n"));
+        m_window = m_job->start();
+        QVERIFY(m_window);
+        m_recorder->messages.clear();
+        QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Main window")); // nothing read from "Select"
+
+        typeInCell(2, QStringLiteral("Titolo"));
+        QCOMPARE(m_recorder->messages.size(), 1);
+        QVERIFY2(m_recorder->messages[0].text.contains(QStringLiteral("Select Job")),
+                 qPrintable(m_recorder->messages[0].text));
+        QCOMPARE(stateOf(2), RowState::NotSaved);
+        QVERIFY(grid()->table()->cellAt(2, 1).foreColour != RowColours::EditedColour);
+        QUILLBY_COMPARE_BYTES(test::readBytes(QStringLiteral("Select")), "[General]\r\nTitle=Letto da Select\r\n");
+        m_recorder->answer = QMessageBox::Yes; // close anyway
+        m_window->close();
+        QVERIFY(QDir::setCurrent(before));
+    }
+
+    void theBoxKeepsCharactersNobodyTyped_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("changeable");
+        QTest::newRow("no-break space") << QStringLiteral(u"Fichier\u00A0:") << true;
+        QTest::newRow("line separator") << QStringLiteral(u"Riga\u2028due") << true;
+        // The box breaks paragraphs there, as it does for a pasted line break, which no value holds.
+        QTest::newRow("paragraph separator") << QStringLiteral(u"Riga\u2029due") << false;
+        QTest::newRow("soft hyphen and tab") << QStringLiteral(u"Fi\u00ADnestra\tx") << true;
+    }
+
+    void theBoxKeepsCharactersNobodyTyped()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, changeable);
+        const QByteArray bytes = "[General]\r\nTitle=" + value.toUtf8() + "\r\n";
+        reloadWith(bytes);
+        QVERIFY(grid()->SetRow(2));
+        QTest::mouseClick(box()->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(box()->hasFocus());
+        QTest::keyClick(box(), Qt::Key_Escape);
+        QTest::keyClick(box(), Qt::Key_Return); // focuses the grid
+        QTRY_VERIFY(grid()->hasFocus());
+        QTest::mouseClick(box()->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(box()->hasFocus());
+        QTest::keyClick(box(), Qt::Key_Tab);
+        QTRY_VERIFY(!box()->hasFocus());
+        QUILLBY_COMPARE_BYTES(translationBytes(), bytes);
+        QCOMPARE(stateOf(2), RowState::Translated);
+        QVERIFY(m_recorder->messages.isEmpty());
+
+        if (!changeable)
+            return;
+        // A real change keeps every other character as it was.
+        focusBox();
+        QTest::keyClick(box(), Qt::Key_End);
+        QTest::keyClicks(box(), QStringLiteral("!"));
+        QTest::keyClick(box(), Qt::Key_Return);
+        QUILLBY_COMPARE_BYTES(translationBytes(), "[General]\r\nTitle=" + value.toUtf8() + "!\r\n");
+    }
+
+    void longValuesStayWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("beyond a line edit's default") << 40000 << true;
+        QTest::newRow("too long to lay out") << int(ShownText::EditLimit) + 1 << false;
+    }
+
+    void longValuesStayWhole()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, editable);
+        setMoveAfterEnter(false);
+        const QByteArray value(length, 'x');
+        reloadWith("[General]\r\nTitle=" + value + "\r\n");
+        QVERIFY(grid()->SetRow(2));
+        QCOMPARE(box()->isReadOnly(), !editable);
+        QCOMPARE(box()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(grid()->table()->index(1, 1).data(Qt::DisplayRole).toString().size() <= ShownText::CellLimit + 1);
+
+        grid()->SetFocus();
+        QTRY_VERIFY(grid()->hasFocus());
+        QTest::keyClick(grid(), Qt::Key_F2);
+        QCOMPARE(editor() != nullptr, editable);
+        QByteArray expected = value;
+        if (editable) {
+            QTest::keyClick(editor(), Qt::Key_End);
+            QTest::keyClicks(editor(), QStringLiteral("y"));
+            QTest::keyClick(editor(), Qt::Key_Return);
+            QTRY_VERIFY(!editor());
+            expected += 'y';
+            QUILLBY_COMPARE_BYTES(translationBytes(), "[General]\r\nTitle=" + expected + "\r\n");
+            expected += 'z';
+        }
+        focusBox();
+        QTest::keyClick(box(), Qt::Key_End);
+        QTest::keyClicks(box(), QStringLiteral("z")); // nothing, where the box is read-only
+        QTest::keyClick(box(), Qt::Key_Tab);
+        QTRY_VERIFY(!box()->hasFocus());
+        QUILLBY_COMPARE_BYTES(translationBytes(), "[General]\r\nTitle=" + expected + "\r\n");
+        QVERIFY(m_recorder->messages.isEmpty());
     }
 
     void resetColorsAsksThenReloads_data()

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quillby {
+
+// What the program was asked to do on its command line:
+//   quillby [--settings FILE] [ORIGINAL TRANSLATED [REFERENCE]]
+//   quillby --version | --help
+// Paths come back absolute, as the settings file keeps them for later starts.
+struct CommandLine
+{
+    enum class Action
+    {
+        Run,         // start the window
+        ShowVersion, // print text and end with success
+        ShowHelp,
+        Fail, // print text as an error and end with failure
+    };
+
+    Action action = Action::Run;
+    QString text;         // the version, the help or the error
+    QString settingsFile; // empty: the usual one
+    QStringList job;      // empty, or the original, the translated and the reference file
+    // The failure may be an option of the toolkit's own (-platform, -style), which only the
+    // application object knows; parse again once it has taken them out.
+    bool unknownOption = false;
+
+    static CommandLine parse(const QStringList& arguments);
+};
+
+} // namespace quillby

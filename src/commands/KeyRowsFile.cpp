@@ -1,0 +1,30 @@
+#include "commands/KeyRowsFile.h"
+
+#include "ini/IniDocument.h"
+#include "job/Job.h"
+
+namespace quillby::KeyRowsFile {
+
+Result emptyInStyleOf(const QString& path, IniDocument& document)
+{
+    IniDocument model;
+    if (Job::isChosen(path)) {
+        if (Result loaded = IniDocument::load(path, model); !loaded)
+            return loaded;
+    }
+    document = IniDocument::emptyLike(model);
+    return Result::success();
+}
+
+Result write(IniDocument& document, const QList<JobRow>& rows, const std::function<bool(const JobRow&)>& take)
+{
+    for (const JobRow& row : rows) {
+        if (!row.isKey() || !take(row))
+            continue;
+        if (Result set = document.setValue(row.section, row.key, row.shownTranslation()); !set)
+            return set;
+    }
+    return Result::success();
+}
+
+} // namespace quillby::KeyRowsFile

@@ -1,0 +1,60 @@
+#include "commands/PurgeTranslationFile.h"
+
+#include "commands/BusyPointer.h"
+#include "commands/CommandHost.h"
+#include "commands/KeyRowsFile.h"
+#include "ini/IniDocument.h"
+#include "job/JobStore.h"
+
+namespace quillby::PurgeTranslationFile {
+
+QString caption()
+{
+    return QStringLiteral("Purge File");
+}
+
+Result purge(const JobStore& store, Counts* counts)
+{
+    const QString path = store.job().TranslationFile;
+    if (!Job::isChosen(path))
+        return Result::failure(
+            QStringLiteral("No translated file is chosen. Choose the job's files with File \u2192 Select Job."));
+    IniDocument rebuilt;
+    if (Result empty = KeyRowsFile::emptyInStyleOf(path, rebuilt); !empty)
+        return empty;
+    Counts counted;
+    const Result written = KeyRowsFile::write(rebuilt, store.rows(), [&counted](const JobRow& row) {
+        ++counted.keys;
+        if (row.shownTranslation() == row.original)
+            ++counted.untranslated;
+        return true;
+    });
+    if (!written)
+        return written;
+    if (Result saved = rebuilt.save(path); !saved)
+        return saved;
+    if (counts)
+        *counts = counted;
+    return Result::success();
+}
+
+void run(const JobStore& store, CommandHost& host)
+{
+    if (!host.ask(QStringLiteral("Purge translation file?"), caption(), CommandHost::Icon::Exclamation, false))
+        return;
+    Counts counts;
+    Result purged = Result::success();
+    {
+        BusyPointer busy(host);
+        purged = purge(store, &counts);
+    }
+    if (!purged) {
+        host.tell(QStringLiteral("The translated file was not purged; it is as it was.\n\n%1").arg(purged.error()),
+                  caption(), CommandHost::Icon::Critical);
+        return;
+    }
+    host.tell(QStringLiteral("%1 keys (%2 are untranslated)").arg(counts.keys).arg(counts.untranslated), QString(),
+              CommandHost::Icon::Information);
+}
+
+} // namespace quillby::PurgeTranslationFile

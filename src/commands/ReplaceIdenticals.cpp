@@ -1,0 +1,75 @@
+#include "commands/ReplaceIdenticals.h"
+
+#include "commands/CommandHost.h"
+#include "job/JobStore.h"
+
+namespace quillby::ReplaceIdenticals {
+
+QString caption()
+{
+    return QStringLiteral("Global Replace");
+}
+
+bool accepts(const JobStore& store, int row)
+{
+    return store.isKeyRow(row) && !store.row(row).original.startsWith(u'[');
+}
+
+QString question(const JobStore& store, int row)
+{
+    const JobRow& source = store.row(row);
+    const QString translation = source.shownTranslation();
+    QString text;
+    if (translation == source.original)
+        text = QStringLiteral("ALERT: IDENTICAL KEYS\r\n");
+    return text + QStringLiteral("Replace: ") + source.original + QStringLiteral("\r\nWith: ") + translation +
+           QStringLiteral("?");
+}
+
+QList<int> matchingRows(const JobStore& store, int row)
+{
+    const QString& original = store.row(row).original;
+    QList<int> rows;
+    for (int r = 1; r <= store.rowCount(); ++r) {
+        const JobRow& candidate = store.row(r);
+        if (candidate.isKey() && candidate.original == original)
+            rows.append(r);
+    }
+    return rows;
+}
+
+Result replace(JobStore& store, int row, int* count)
+{
+    if (!accepts(store, row))
+        return Result::failure(QStringLiteral("Row %1 is not a key row whose translation can be copied.").arg(row));
+    const QString translation = store.row(row).shownTranslation();
+    QList<JobStore::Edit> edits;
+    for (const int match : matchingRows(store, row))
+        edits.append({match, translation});
+    if (Result written = store.setTranslations(edits, RowState::Replaced); !written)
+        return written;
+    if (count)
+        *count = int(edits.size());
+    return Result::success();
+}
+
+void run(JobStore& store, int row, CommandHost& host)
+{
+    if (!accepts(store, row)) {
+        host.beep();
+        return;
+    }
+    if (!host.ask(question(store, row), caption(), CommandHost::Icon::Question, true))
+        return;
+    int count = 0;
+    if (Result replaced = replace(store, row, &count); !replaced) {
+        host.tell(QStringLiteral("No translation was replaced; the translated file and the table are as they "
+                                 "were.\n\n%1")
+                      .arg(replaced.error()),
+                  caption(), CommandHost::Icon::Critical);
+        return;
+    }
+    host.tell(QStringLiteral("%1 substitutions").arg(count - 1), caption(), CommandHost::Icon::Information);
+}
+
+} // namespace quillby::ReplaceIdenticals

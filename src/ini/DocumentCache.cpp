@@ -1,0 +1,68 @@
+#include "ini/DocumentCache.h"
+
+#include "ini/AtomicFile.h"
+#include "ini/FileReader.h"
+
+#include <algorithm>
+
+namespace quillby {
+
+DocumentCache::DocumentCache(qsizetype capacity)
+    : m_capacity(std::max<qsizetype>(capacity, 1))
+{}
+
+Result DocumentCache::refresh(const QString& path, Entry*& entry)
+{
+    entry = nullptr;
+    auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
+    if (found == m_entries.end()) {
+        if (qsizetype(m_entries.size()) >= m_capacity)
+            m_entries.pop_back();
+        m_entries.insert(m_entries.begin(), Entry{path, QByteArray(), IniDocument::fromBytes(QByteArray(), path)});
+    } else {
+        std::rotate(m_entries.begin(), found, found + 1);
+    }
+    Entry& front = m_entries.front();
+    QByteArray bytes;
+    bool same = false;
+    if (Result read = FileReader::readUnlessSame(path, front.bytes, bytes, same); !read) {
+        // Nothing is known of the file now; a later success parses it afresh.
+        m_entries.erase(m_entries.begin());
+        return read;
+    }
+    if (!same) {
+        front.bytes = std::move(bytes);
+        front.document = IniDocument::fromBytes(front.bytes, path);
+    }
+    entry = &front;
+    return Result::success();
+}
+
+Result DocumentCache::read(const QString& path, const IniDocument*& document)
+{
+    Entry* entry = nullptr;
+    if (Result refreshed = refresh(path, entry); !refreshed)
+        return refreshed;
+    document = &entry->document;
+    return Result::success();
+}
+
+Result DocumentCache::write(const QString& path, const std::function<Result(IniDocument&)>& change)
+{
+    Entry* entry = nullptr;
+    if (Result refreshed = refresh(path, entry); !refreshed)
+        return refreshed;
+    if (Result changed = change(entry->document); !changed)
+        return changed;
+    entry->document.toBytes(m_spare);
+    if (Result written = AtomicFile::write(path, m_spare); !written) {
+        // The document holds the change and the file does not: drop it.
+        m_entries.erase(m_entries.begin());
+        return written;
+    }
+    // The old bytes' buffer takes the next write.
+    std::swap(entry->bytes, m_spare);
+    return Result::success();
+}
+
+} // namespace quillby

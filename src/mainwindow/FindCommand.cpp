@@ -1,0 +1,49 @@
+#include "mainwindow/FindCommand.h"
+
+#include "app/InputBox.h"
+#include "grid/Grid.h"
+#include "job/JobStore.h"
+#include "mainwindow/RowEditing.h"
+#include "mainwindow/RowSearch.h"
+
+#include <QWidget>
+
+namespace quillby {
+
+FindCommand::FindCommand(const JobStore& store, Grid* grid, RowEditing* editing, bool& findInTranslation,
+                         QWidget* window)
+    : QObject(window)
+    , m_store(store)
+    , m_grid(grid)
+    , m_editing(editing)
+    , m_findInTranslation(findInTranslation)
+    , m_window(window)
+{}
+
+void FindCommand::menFind(int index)
+{
+    // The search reads the store: an edit still open must be in it first.
+    m_editing->commitPending();
+    if (index == 0 || m_findText.isEmpty()) {
+        m_findText = InputBox::show(m_window, QStringLiteral("What?"), QStringLiteral("Find"), m_findText);
+        m_findStartRow = 1;
+    }
+
+    const int found = RowSearch::findRow(m_store, m_findInTranslation ? 1 : 0, m_findText, m_findStartRow);
+    if (found) {
+        m_grid->SetRow(found);
+        m_grid->ShowCell(found, 1);
+        m_findStartRow = found + 1;
+    } else {
+        m_findStartRow = 1;
+    }
+    m_grid->SetFocus();
+}
+
+void FindCommand::menWhere(int index)
+{
+    m_findInTranslation = index == 1;
+    menFind(0);
+}
+
+} // namespace quillby

@@ -1,0 +1,52 @@
+#include "mainwindow/WindowCommandHost.h"
+
+#include "app/MessageBox.h"
+
+#include <QApplication>
+
+namespace quillby {
+
+namespace {
+
+QMessageBox::Icon boxIcon(CommandHost::Icon icon)
+{
+    switch (icon) {
+    case CommandHost::Icon::Information:
+        return QMessageBox::Information;
+    case CommandHost::Icon::Question:
+        return QMessageBox::Question;
+    case CommandHost::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case CommandHost::Icon::Critical:
+        break;
+    }
+    return QMessageBox::Critical;
+}
+
+} // namespace
+
+bool WindowCommandHost::ask(const QString& text, const QString& caption, Icon icon, bool yesIsDefault)
+{
+    return MessageBox::show(m_window, text, caption, QMessageBox::Yes | QMessageBox::No, boxIcon(icon),
+                            yesIsDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+}
+
+void WindowCommandHost::tell(const QString& text, const QString& caption, Icon icon)
+{
+    MessageBox::show(m_window, text, caption, QMessageBox::Ok, boxIcon(icon));
+}
+
+void WindowCommandHost::beep()
+{
+    QApplication::beep();
+}
+
+void WindowCommandHost::setBusyPointer(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace quillby

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "commands/CommandHost.h"
+
+class QWidget;
+
+namespace quillby {
+
+// Gives batch commands what they need of a window: its message boxes (through MessageBox,
+// so that tests answer them), the system beep and the application's busy pointer.
+class WindowCommandHost : public CommandHost
+{
+public:
+    explicit WindowCommandHost(QWidget* window)
+        : m_window(window)
+    {}
+
+    bool ask(const QString& text, const QString& caption, Icon icon, bool yesIsDefault) override;
+    void tell(const QString& text, const QString& caption, Icon icon) override;
+    void beep() override;
+    void setBusyPointer(bool busy) override;
+
+private:
+    QWidget* m_window; // not owned; parent of the boxes
+};
+
+} // namespace quillby

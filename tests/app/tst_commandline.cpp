@@ -1,0 +1,138 @@
+#include "JobFixture.h"
+#include "MessageRecorder.h"
+
+#include "app/BuildInfo.h"
+#include "app/CommandLine.h"
+#include "app/ProfileAccess.h"
+#include "grid/Grid.h"
+#include "mainwindow/frmTranslator.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace quillby;
+using quillby::test::JobFixture;
+
+namespace {
+
+QStringList words(const QString& line)
+{
+    QStringList list{QStringLiteral("quillby")};
+    if (!line.isEmpty())
+        list += line.split(QLatin1Char(' '));
+    return list;
+}
+
+} // namespace
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void parses_data()
+    {
+        QTest::addColumn<QString>("arguments"); // run in a folder holding en.lng, it.lng and sub/
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("settings"); // relative to the folder
+        QTest::addColumn<QStringList>("job");  // relative to the folder; "Select" stays
+        QTest::addColumn<QString>("text");     // part of the printed text
+
+        const int run = int(CommandLine::Action::Run);
+        const int fail = int(CommandLine::Action::Fail);
+        const QStringList none;
+        auto job = [](const char* a, const char* b, const char* c) {
+            return QStringList{QString::fromLatin1(a), QString::fromLatin1(b), QString::fromLatin1(c)};
+        };
+        QTest::newRow("nothing") << "" << run << "" << none << "";
+        QTest::newRow("version") << "--version" << int(CommandLine::Action::ShowVersion) << "" << none
+                                 << "Quillby " QUILLBY_VERSION "\n";
+        QTest::newRow("help") << "--help" << int(CommandLine::Action::ShowHelp) << "" << none << "--settings <file>";
+        QTest::newRow("two files") << "en.lng it.lng" << run << "" << job("en.lng", "it.lng", "Select") << "";
+        QTest::newRow("three files, the last two need not exist")
+            << "en.lng new.lng sub/de.lng" << run << "" << job("en.lng", "new.lng", "sub/de.lng") << "";
+        QTest::newRow("settings") << "--settings sub/portable.ini en.lng it.lng" << run << "sub/portable.ini"
+                                  << job("en.lng", "it.lng", "Select") << "";
+        QTest::newRow("one file") << "en.lng" << fail << "" << none << "1 given";
+        QTest::newRow("four files") << "en.lng it.lng it.lng it.lng" << fail << "" << none << "4 given";
+        QTest::newRow("no original") << "missing.lng it.lng" << fail << "" << none
+                                     << "The original file does not exist: missing.lng";
+        QTest::newRow("original is a folder") << "sub it.lng" << fail << "" << none << "does not exist: sub";
+        QTest::newRow("unknown option") << "--bogus" << fail << "" << none << "Unknown option 'bogus'";
+        QTest::newRow("settings without a file") << "--settings" << fail << "" << none << "Missing value";
+        QTest::newRow("settings in a missing folder")
+            << "--settings nowhere/q.ini" << fail << "" << none << "folder of the settings file does not exist";
+        QTest::newRow("settings is a folder") << "--settings sub" << fail << "" << none << "is a folder";
+    }
+
+    void parses()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(int, action);
+        QFETCH(QString, settings);
+        QFETCH(QStringList, job);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        QVERIFY(test::writeBytes(dir.filePath(QStringLiteral("en.lng")), "[A]\r\nk=v\r\n"));
+        QVERIFY(test::writeBytes(dir.filePath(QStringLiteral("it.lng")), "[A]\r\nk=v\r\n"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const CommandLine command = CommandLine::parse(words(arguments));
+        QVERIFY(QDir::setCurrent(before));
+
+        QCOMPARE(int(command.action), action);
+        QVERIFY2(command.text.contains(text), qPrintable(command.text));
+        QVERIFY(!command.unknownOption);
+        QCOMPARE(command.settingsFile, settings.isEmpty() ? QString() : QDir(dir.path()).filePath(settings));
+        QStringList absolute;
+        for (const QString& path : job)
+            absolute += path == QStringLiteral("Select") ? path : QDir(dir.path()).filePath(path);
+        QCOMPARE(command.job, absolute);
+    }
+
+    void toolkitOptionsWaitForTheApplication()
+    {
+        const CommandLine command = CommandLine::parse(words(QStringLiteral("-platform offscreen")));
+        QCOMPARE(command.action, CommandLine::Action::Fail);
+        QVERIFY(command.unknownOption);
+    }
+
+    // The job given on the command line is loaded as Select Job with OK would load it, and
+    // its paths reach the settings file at exit.
+    void opensTheJobGiven()
+    {
+        test::MessageRecorder messages;
+        JobFixture job;
+        job.writeSettings("Bookmark=3\r\n");
+        const QString other = job.path(QStringLiteral("fr.lng"));
+        QVERIFY(test::writeBytes(other, "[General]\r\nTitle=Fen\xC3\xAAtre principale\r\n"));
+
+        frmTranslator window;
+        QVERIFY(window.Load(job.environment()));
+        window.openJob(job.original(), other, Job::unchosenPath());
+        window.show();
+        QTRY_VERIFY(window.JobLoaded());
+        QCOMPARE(window.grid()->TextMatrix(2, 1), QStringLiteral("Fenêtre principale"));
+
+        // An original that is no file leaves the loaded one, as the job dialog's OK does.
+        window.openJob(job.path(QStringLiteral("missing.lng")), job.translation(), job.reference());
+        QCOMPARE(window.job().OriginalFile, job.original());
+        QCOMPARE(window.grid()->TextMatrix(2, 1), QStringLiteral("Finestra principale"));
+        window.openJob(job.original(), other, Job::unchosenPath());
+        window.close();
+
+        auto stored = [&](const char* key) {
+            return ReadProfileValue(job.settings(), QStringLiteral("frmTranslator"), QString::fromLatin1(key), {});
+        };
+        QCOMPARE(stored("Original"), job.original());
+        QCOMPARE(stored("Trans"), other);
+        QCOMPARE(stored("Alt"), QStringLiteral("Select"));
+    }
+};
+
+QTEST_MAIN(CommandLineTest)
+#include "tst_commandline.moc"

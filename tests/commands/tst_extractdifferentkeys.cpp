@@ -1,0 +1,208 @@
+#include "FailingFolder.h"
+#include "RecordingHost.h"
+#include "TestFiles.h"
+
+#include "commands/ExtractDifferentKeys.h"
+#include "job/JobReader.h"
+#include "job/JobStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillby;
+using test::RecordingHost;
+using test::WriteFailure;
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    const QByteArray bytes = test::readBytes(test::fixturePath(QStringLiteral("commands/") + name));
+    if (bytes.isEmpty())
+        qFatal("missing fixture %s", qPrintable(name));
+    return bytes;
+}
+
+const QByteArray OldOutput = "[Old]\r\nkept=never\r\n";
+
+} // namespace
+
+class ExtractDifferentKeysTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_home;
+    JobStore m_store;
+
+    QString original() const { return m_dir.filePath(QStringLiteral("en.lng")); }
+    QString translation() const { return m_dir.filePath(QStringLiteral("it.lng")); }
+    QString home() const { return m_dir.filePath(QStringLiteral("home")); }
+    QString output() const { return QDir(home()).filePath(QStringLiteral("Temp.txt")); }
+
+    // Loads the fixture job with the translated file given, or none.
+    bool load(const QString& job)
+    {
+        QFile::remove(translation());
+        if (!job.isEmpty() && !test::writeBytes(translation(), fixture(job)))
+            return false;
+        Job paths;
+        paths.OriginalFile = original();
+        paths.TranslationFile = translation();
+        JobReader::Outcome outcome = JobReader::read(paths, false);
+        m_store.reset(paths, std::move(outcome.rows));
+        return outcome.originalFound;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_home = qgetenv("HOME");
+        QVERIFY(test::writeBytes(original(), fixture(QStringLiteral("job-original.lng"))));
+    }
+
+    void init()
+    {
+        QVERIFY(QDir(home()).removeRecursively());
+        QVERIFY(QDir().mkpath(home()));
+        qputenv("HOME", QFile::encodeName(home()));
+    }
+
+    void cleanupTestCase() { qputenv("HOME", m_home); }
+
+    void writesTheDifferentKeysInTheTranslationsStyle_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("windows-1252, crlf") << "job-windows-1252.lng"
+                                            << "extract-windows-1252.expected.lng";
+        QTest::newRow("utf-16 le") << "job-utf16le.lng"
+                                   << "extract-utf16le.expected.lng";
+        QTest::newRow("utf-8 with bom, lf") << "job-utf8-bom-lf.lng"
+                                            << "extract-utf8-bom-lf.expected.lng";
+    }
+
+    void writesTheDifferentKeysInTheTranslationsStyle()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, expected);
+        QVERIFY(load(job));
+        QVERIFY(test::writeBytes(output(), OldOutput));
+
+        // Twice: each run replaces the output whole, nothing is merged into it.
+        for (int run = 0; run < 2; ++run) {
+            RecordingHost host;
+            ExtractDifferentKeys::run(m_store, host);
+            QUILLBY_COMPARE_BYTES(test::readBytes(output()), fixture(expected));
+            QCOMPARE(host.boxes.size(), 2);
+            const RecordingHost::Box& question = host.boxes[0];
+            QCOMPARE(question.text, QStringLiteral("Extract only different keys from translation?"));
+            QCOMPARE(question.caption, QStringLiteral("Extract Different Only"));
+            QCOMPARE(question.icon, CommandHost::Icon::Exclamation);
+            QVERIFY(question.question && !question.yesIsDefault);
+            const RecordingHost::Box& report = host.boxes[1];
+            QCOMPARE(report.text,
+                     QStringLiteral("3 different keys extracted in the file ") + QDir::toNativeSeparators(output()));
+            QCOMPARE(report.caption, QString());
+            QCOMPARE(report.icon, CommandHost::Icon::Information);
+            QVERIFY(!report.busy);
+            QCOMPARE(host.busyTurns, 1);
+        }
+        QCOMPARE(QDir(home()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Temp.txt")});
+    }
+
+    void onlyTextsThatDifferExactly()
+    {
+        // Letter case counts; a section with nothing different, or with no keys, is left out.
+        Job paths;
+        paths.OriginalFile = m_dir.filePath(QStringLiteral("case-en.lng"));
+        paths.TranslationFile = m_dir.filePath(QStringLiteral("case-it.lng"));
+        QVERIFY(
+            test::writeBytes(paths.OriginalFile, "[A]\r\nk=Main\r\nsame=Same\r\n[Untouched]\r\nx=Same\r\n[Empty]\r\n"));
+        QVERIFY(test::writeBytes(paths.TranslationFile, "[A]\r\nk=main\r\nsame=Same\r\n[Untouched]\r\nx=Same\r\n"));
+        m_store.reset(paths, JobReader::read(paths, false).rows);
+        int count = -1;
+        QVERIFY(ExtractDifferentKeys::extract(m_store, output(), &count));
+        QCOMPARE(count, 1);
+        QUILLBY_COMPARE_BYTES(test::readBytes(output()), QByteArray("[A]\r\nk=main\r\n"));
+    }
+
+    void nothingDifferentLeavesNoOutput()
+    {
+        QVERIFY(load(QString()));
+        QVERIFY(test::writeBytes(output(), OldOutput));
+        RecordingHost host;
+        ExtractDifferentKeys::run(m_store, host);
+        QVERIFY(!QFileInfo::exists(output()));
+        QCOMPARE(host.boxes.size(), 2);
+        QCOMPARE(host.boxes[1].text,
+                 QStringLiteral("0 different keys extracted in the file ") + QDir::toNativeSeparators(output()));
+    }
+
+    void answeringNoLeavesTheOldOutput()
+    {
+        QVERIFY(load(QStringLiteral("job-windows-1252.lng")));
+        QVERIFY(test::writeBytes(output(), OldOutput));
+        RecordingHost host;
+        host.answerYes = false;
+        ExtractDifferentKeys::run(m_store, host);
+        QUILLBY_COMPARE_BYTES(test::readBytes(output()), OldOutput);
+        QCOMPARE(host.boxes.size(), 1);
+        QCOMPARE(host.busyTurns, 0);
+    }
+
+    void failedExtractLeavesTheOldOutputAndSaysWhy_data()
+    {
+        QTest::addColumn<WriteFailure>("failure");
+        QTest::addColumn<bool>("anyDifferent");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("read-only output") << WriteFailure::ReadOnlyFile << true << QStringLiteral("read-only");
+        QTest::newRow("read-only output, nothing different")
+            << WriteFailure::ReadOnlyFile << false << QStringLiteral("read-only");
+        QTest::newRow("read-only home") << WriteFailure::ReadOnlyFolder << true << QStringLiteral("Permission denied");
+        QTest::newRow("read-only home, nothing different")
+            << WriteFailure::ReadOnlyFolder << false << QStringLiteral("Permission denied");
+        QTest::newRow("vanished home") << WriteFailure::VanishedFolder << true << QStringLiteral("No such file");
+        QTest::newRow("full disk") << WriteFailure::FullDisk << true << QStringLiteral("No space left");
+        QTest::newRow("a folder named Temp.txt") << WriteFailure::PathIsFolder << true << QStringLiteral("folder");
+        QTest::newRow("a folder named Temp.txt, nothing different")
+            << WriteFailure::PathIsFolder << false << QStringLiteral("folder");
+    }
+
+    void failedExtractLeavesTheOldOutputAndSaysWhy()
+    {
+        QFETCH(WriteFailure, failure);
+        QFETCH(bool, anyDifferent);
+        QFETCH(QString, reason);
+        QVERIFY(load(anyDifferent ? QStringLiteral("job-windows-1252.lng") : QString()));
+        test::FailingFolder folder(failure);
+        qputenv("HOME", QFile::encodeName(folder.folder()));
+        const QString path = folder.filePath(QStringLiteral("Temp.txt"));
+        if (const QString skip = folder.arrange(QStringLiteral("Temp.txt"), OldOutput); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        const QStringList entries = folder.entries();
+
+        RecordingHost host;
+        ExtractDifferentKeys::run(m_store, host);
+
+        if (QFileInfo(path).isFile())
+            QUILLBY_COMPARE_BYTES(test::readBytes(path), OldOutput);
+        QCOMPARE(folder.entries(), entries);
+        QCOMPARE(host.boxes.size(), 2);
+        const RecordingHost::Box& message = host.boxes[1];
+        QCOMPARE(message.icon, CommandHost::Icon::Critical);
+        QCOMPARE(message.caption, QStringLiteral("Extract Different Only"));
+        QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
+        QVERIFY2(message.text.contains(reason, Qt::CaseInsensitive), qPrintable(message.text));
+        QVERIFY2(!message.text.contains(QStringLiteral("extracted in the file")), qPrintable(message.text));
+        QVERIFY(!host.busy);
+    }
+};
+
+QTEST_GUILESS_MAIN(ExtractDifferentKeysTest)
+#include "tst_extractdifferentkeys.moc"

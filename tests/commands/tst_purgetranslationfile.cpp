@@ -1,0 +1,286 @@
+#include "FailingFolder.h"
+#include "RecordingHost.h"
+#include "TestFiles.h"
+
+#include "app/ProfileAccess.h"
+#include "commands/PurgeTranslationFile.h"
+#include "ini/TextCodec.h"
+#include "job/JobReader.h"
+#include "job/JobStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <random>
+
+using namespace quillby;
+using test::RecordingHost;
+using test::WriteFailure;
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    const QByteArray bytes = test::readBytes(test::fixturePath(QStringLiteral("commands/") + name));
+    if (bytes.isEmpty())
+        qFatal("missing fixture %s", qPrintable(name));
+    return bytes;
+}
+
+// Loads the job as the window does.
+bool load(JobStore& store, const QString& original, const QString& translation)
+{
+    Job job;
+    job.OriginalFile = original;
+    job.TranslationFile = translation;
+    JobReader::Outcome outcome = JobReader::read(job, false);
+    store.reset(job, std::move(outcome.rows));
+    return outcome.originalFound;
+}
+
+QStringList shownTranslations(const JobStore& store)
+{
+    QStringList texts;
+    for (const JobRow& row : store.rows())
+        texts << row.shownTranslation() + QLatin1Char('|') + QString::number(int(row.state));
+    return texts;
+}
+
+// A job of many sections and keys whose names repeat, in other cases and with spaces around
+// them, and whose texts hold characters outside ASCII.
+QList<JobRow> jobWithRepeats(quint32 seed)
+{
+    std::mt19937 random(seed);
+    const QStringList sections = {QStringLiteral("General"), QStringLiteral("GENERAL"), QStringLiteral("Menu"),
+                                  QStringLiteral(" Menu "),  QStringLiteral("Dialog"),  QStringLiteral("Émoji")};
+    const QStringList keys = {QStringLiteral("Title"), QStringLiteral("title"),  QStringLiteral("Title "),
+                              QStringLiteral("OK"),    QStringLiteral("Cancel"), QStringLiteral(" Caption"),
+                              QStringLiteral("Žluť"),  QStringLiteral(";note"),  QString()};
+    const QStringList texts = {
+        QStringLiteral("Open"),       QStringLiteral("Apri"),         QStringLiteral("Öffnen"), QString(),
+        QStringLiteral("  spaced  "), QStringLiteral("Ж \U0001F600"), QStringLiteral("a=b")};
+    const auto pick = [&random](const QStringList& from) {
+        return from[int(std::uniform_int_distribution<qsizetype>(0, from.size() - 1)(random))];
+    };
+    QList<JobRow> rows;
+    for (int s = 0; s < 20; ++s) {
+        const QString section = pick(sections);
+        rows.append({RowKind::Section, section, QString(), QLatin1Char('[') + section + QLatin1Char(']'), QString(),
+                     RowState::Section, QString(), QString()});
+        const int count = std::uniform_int_distribution<int>(0, 6)(random);
+        for (int k = 0; k < count; ++k) {
+            const QString original = pick(texts);
+            const QString translation = pick(texts);
+            rows.append({RowKind::Key, section, pick(keys), original, translation,
+                         translation == original ? RowState::Untranslated : RowState::Translated, QString(),
+                         QString()});
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class PurgeTranslationFileTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString original() const { return m_dir.filePath(QStringLiteral("en.lng")); }
+    QString translation() const { return m_dir.filePath(QStringLiteral("it.lng")); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(test::writeBytes(original(), fixture(QStringLiteral("job-original.lng"))));
+        QFile::remove(translation());
+    }
+
+    void rebuildsTheFileInItsOwnStyle_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("report");
+
+        // Comments, a blank line, a key and a section the original lacks, keys the
+        // translation lacks (one with an accent), sections out of order, spaces around "=".
+        QTest::newRow("windows-1252, crlf")
+            << "job-windows-1252.lng"
+            << "purge-windows-1252.expected.lng" << QStringLiteral("6 keys (3 are untranslated)");
+        QTest::newRow("utf-16 le") << "job-utf16le.lng"
+                                   << "purge-utf16le.expected.lng" << QStringLiteral("6 keys (3 are untranslated)");
+        QTest::newRow("utf-8 with bom, lf")
+            << "job-utf8-bom-lf.lng"
+            << "purge-utf8-bom-lf.expected.lng" << QStringLiteral("6 keys (3 are untranslated)");
+        QTest::newRow("no file yet") << QString() << "purge-missing.expected.lng"
+                                     << QStringLiteral("6 keys (6 are untranslated)");
+    }
+
+    void rebuildsTheFileInItsOwnStyle()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, expected);
+        QFETCH(QString, report);
+        if (!job.isEmpty())
+            QVERIFY(test::writeBytes(translation(), fixture(job)));
+        JobStore store;
+        QVERIFY(load(store, original(), translation()));
+        const QStringList rowsBefore = shownTranslations(store);
+
+        RecordingHost host;
+        PurgeTranslationFile::run(store, host);
+
+        QUILLBY_COMPARE_BYTES(test::readBytes(translation()), fixture(expected));
+        QCOMPARE(host.boxes.size(), 2);
+        const RecordingHost::Box& question = host.boxes[0];
+        QCOMPARE(question.text, QStringLiteral("Purge translation file?"));
+        QCOMPARE(question.caption, QStringLiteral("Purge File"));
+        QCOMPARE(question.icon, CommandHost::Icon::Exclamation);
+        QVERIFY(question.question && !question.yesIsDefault);
+        QCOMPARE(host.boxes[1].text, report);
+        QCOMPARE(host.boxes[1].caption, QString());
+        QCOMPARE(host.boxes[1].icon, CommandHost::Icon::Information);
+        QVERIFY(!host.boxes[1].busy);
+        QCOMPARE(host.busyTurns, 1);
+
+        // The table is unchanged, and a fresh load of the rebuilt file shows the same.
+        QCOMPARE(shownTranslations(store), rowsBefore);
+        JobStore reloaded;
+        QVERIFY(load(reloaded, original(), translation()));
+        for (int r = 1; r <= store.rowCount(); ++r)
+            QCOMPARE(reloaded.row(r).translation, store.row(r).translation);
+    }
+
+    void answeringNoLeavesTheFile()
+    {
+        QVERIFY(test::writeBytes(translation(), fixture(QStringLiteral("job-windows-1252.lng"))));
+        JobStore store;
+        QVERIFY(load(store, original(), translation()));
+        RecordingHost host;
+        host.answerYes = false;
+        PurgeTranslationFile::run(store, host);
+        QUILLBY_COMPARE_BYTES(test::readBytes(translation()), fixture(QStringLiteral("job-windows-1252.lng")));
+        QCOMPARE(host.boxes.size(), 1);
+        QCOMPARE(host.busyTurns, 0);
+    }
+
+    void writesTheTextTheTableShows()
+    {
+        // A translation whose own write failed is still on screen, and it is the user's work.
+        QVERIFY(test::writeBytes(translation(), fixture(QStringLiteral("job-windows-1252.lng"))));
+        JobStore store;
+        QVERIFY(load(store, original(), translation()));
+        QVERIFY(QFile::setPermissions(translation(), QFileDevice::ReadOwner));
+        QVERIFY(!store.setTranslation(4, QStringLiteral("Annulla")));
+        QVERIFY(QFile::setPermissions(translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+        PurgeTranslationFile::Counts counts;
+        QVERIFY(PurgeTranslationFile::purge(store, &counts));
+        QByteArray expected = fixture(QStringLiteral("purge-windows-1252.expected.lng"));
+        expected.replace("Cancel=Cancel", "Cancel=Annulla");
+        QUILLBY_COMPARE_BYTES(test::readBytes(translation()), expected);
+        QCOMPARE(counts.keys, 6);
+        QCOMPARE(counts.untranslated, 2);
+    }
+
+    void failedRebuildLeavesTheFileAndSaysWhy_data()
+    {
+        QTest::addColumn<WriteFailure>("failure");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("read-only file") << WriteFailure::ReadOnlyFile << QStringLiteral("read-only");
+        QTest::newRow("read-only folder") << WriteFailure::ReadOnlyFolder << QStringLiteral("Permission denied");
+        QTest::newRow("vanished folder") << WriteFailure::VanishedFolder << QStringLiteral("No such file");
+        QTest::newRow("full disk") << WriteFailure::FullDisk << QStringLiteral("No space left");
+        QTest::newRow("a folder in its place") << WriteFailure::PathIsFolder << QStringLiteral("folder");
+    }
+
+    void failedRebuildLeavesTheFileAndSaysWhy()
+    {
+        QFETCH(WriteFailure, failure);
+        QFETCH(QString, reason);
+        test::FailingFolder folder(failure);
+        const QString path = folder.filePath(QStringLiteral("it.lng"));
+        const QByteArray bytes = fixture(QStringLiteral("job-windows-1252.lng"));
+        QVERIFY(test::writeBytes(path, bytes));
+        JobStore store;
+        QVERIFY(load(store, original(), path));
+        if (const QString skip = folder.arrange(QStringLiteral("it.lng"), bytes); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        const QStringList entries = folder.entries();
+
+        RecordingHost host;
+        PurgeTranslationFile::run(store, host);
+
+        if (QFileInfo(path).isFile())
+            QUILLBY_COMPARE_BYTES(test::readBytes(path), bytes);
+        QCOMPARE(folder.entries(), entries);
+        QCOMPARE(host.boxes.size(), 2);
+        const RecordingHost::Box& message = host.boxes[1];
+        QCOMPARE(message.icon, CommandHost::Icon::Critical);
+        QCOMPARE(message.caption, QStringLiteral("Purge File"));
+        QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
+        QVERIFY2(message.text.contains(reason, Qt::CaseInsensitive), qPrintable(message.text));
+        QVERIFY2(!message.text.contains(QStringLiteral("keys (")), qPrintable(message.text));
+        QVERIFY(!host.busy);
+    }
+
+    void textTheFileCannotHoldChangesNothing()
+    {
+        // A key the translation lacks is written with the original's text, which this
+        // Windows-1252 file cannot hold.
+        QVERIFY(test::writeBytes(original(), "[General]\r\nTitle=Main\r\nClose=Zamknij \xc5\x82\r\n"));
+        const QByteArray bytes("[General]\r\nTitle=Principale \xe0\r\n; kept\r\n");
+        QVERIFY(test::writeBytes(translation(), bytes));
+        JobStore store;
+        QVERIFY(load(store, original(), translation()));
+        const Result purged = PurgeTranslationFile::purge(store);
+        QVERIFY(!purged.ok());
+        QVERIFY2(purged.error().contains(QStringLiteral("Windows-1252")), qPrintable(purged.error()));
+        QUILLBY_COMPARE_BYTES(test::readBytes(translation()), bytes);
+    }
+
+    void batchGivesTheBytesOfKeyByKeyWrites_data()
+    {
+        QTest::addColumn<QByteArray>("emptyFile");
+
+        // The styles an empty file keeps on disk; the rest are shown by the fixtures above.
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("utf-8 with bom") << TextCodec::bom(TextEncoding::Utf8Bom);
+        QTest::newRow("utf-16 le") << TextCodec::bom(TextEncoding::Utf16LE);
+        QTest::newRow("utf-16 be") << TextCodec::bom(TextEncoding::Utf16BE);
+    }
+
+    void batchGivesTheBytesOfKeyByKeyWrites()
+    {
+        QFETCH(QByteArray, emptyFile);
+        for (quint32 seed = 1; seed <= 4; ++seed) {
+            const QString keyByKey = m_dir.filePath(QStringLiteral("key-by-key.lng"));
+            QFile::remove(keyByKey);
+            QFile::remove(translation());
+            if (!emptyFile.isNull()) {
+                QVERIFY(test::writeBytes(keyByKey, emptyFile));
+                QVERIFY(test::writeBytes(translation(), emptyFile));
+            }
+            Job job;
+            job.OriginalFile = original();
+            job.TranslationFile = translation();
+            JobStore store;
+            store.reset(job, jobWithRepeats(seed));
+            for (const JobRow& row : store.rows()) {
+                if (row.isKey())
+                    QVERIFY(WriteProfileValue(keyByKey, row.section, row.key, row.translation));
+            }
+
+            const Result purged = PurgeTranslationFile::purge(store);
+            QVERIFY2(purged.ok(), qPrintable(purged.error()));
+            QUILLBY_COMPARE_BYTES(test::readBytes(translation()), test::readBytes(keyByKey));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(PurgeTranslationFileTest)
+#include "tst_purgetranslationfile.moc"
