@@ -55,7 +55,9 @@ ReviewTools::ReviewTools(const Controls& controls, JobStore& store, std::functio
     controls.tree->setItemDelegate(treeDelegate);
     connect(m_progress, &JobProgress::changed, controls.tree->viewport(), qOverload<>(&QWidget::update));
 
+    QAbstractItemDelegate* plain = controls.grid->itemDelegate();
     controls.grid->setItemDelegate(new WarningMarkDelegate(controls.grid, m_warnings));
+    delete plain;
     controls.grid->table()->setRowExtras(
         {[this](int row) { return m_progress->isMarked(row); },
          [this](int row) { return TranslationCheck::describe(m_warnings->warnings(row)); }});
@@ -243,7 +245,15 @@ void ReviewTools::setFilter(RowFilter::Mode mode)
     m_controls.grid->ShowCell(m_controls.grid->Row(), 1);
 }
 
-void ReviewTools::goTo(const RowSearch::Found& found)
+void ReviewTools::ownWrite(const std::function<void()>& write)
+{
+    m_detector->checkNow(FileChangeDetector::Original);
+    m_detector->checkNow(FileChangeDetector::Translation);
+    write();
+    m_detector->acceptCurrent(FileChangeDetector::Translation);
+}
+
+void ReviewTools::goTo(const RowStepper::Found& found)
 {
     if (found.row == 0 || found.wrapped)
         QApplication::beep();
@@ -257,14 +267,14 @@ void ReviewTools::goTo(const RowSearch::Found& found)
 
 void ReviewTools::goToUntranslated(bool forward)
 {
-    goTo(RowSearch::next(m_controls.grid->Row(), m_store.rowCount(), forward,
-                         [this](int row) { return m_store.isKeyRow(row) && !m_progress->isDone(row); }));
+    goTo(RowStepper::next(m_controls.grid->Row(), m_store.rowCount(), forward,
+                          [this](int row) { return m_store.isKeyRow(row) && !m_progress->isDone(row); }));
 }
 
 void ReviewTools::goToWarning()
 {
-    goTo(RowSearch::next(m_controls.grid->Row(), m_store.rowCount(), true,
-                         [this](int row) { return m_warnings->has(row); }));
+    goTo(RowStepper::next(m_controls.grid->Row(), m_store.rowCount(), true,
+                          [this](int row) { return m_warnings->has(row); }));
 }
 
 void ReviewTools::copyIntoBox(bool reference)

@@ -5,7 +5,7 @@
 #include "review/FileChangeDetector.h"
 #include "review/IdenticalMarks.h"
 #include "review/RowFilter.h"
-#include "review/RowSearch.h"
+#include "review/RowStepper.h"
 
 #include <QObject>
 
@@ -63,6 +63,10 @@ public:
     RowFilter::Mode filter() const { return m_filter; }
     void setFilter(RowFilter::Mode mode);
 
+    // Runs a write of the translated file that does not go through the store's edits; a
+    // change by another program is told before, and the file after it counts as our own.
+    void ownWrite(const std::function<void()>& write);
+
     void goToUntranslated(bool forward);
     void goToWarning();
     void copyIntoBox(bool reference);
@@ -80,7 +84,7 @@ private:
     void applyFilter();
     void refreshVisibility(int row);
     bool rowShows(int row) const;
-    void goTo(const RowSearch::Found& found);
+    void goTo(const RowStepper::Found& found);
     void showRow(int row);
     Result checkBeforeWrite(const QList<JobStore::Edit>& edits);
     void fileChanged(FileChangeDetector::File file);

@@ -112,10 +112,10 @@ frmTranslator::frmTranslator(QWidget* parent)
     m_tree->setStore(m_store);
     m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
                                *m_store, m_moveAfterEnter, this);
-    m_find = new FindCommand(*m_store, m_grid, m_editing, m_findInTranslation, this);
     m_review = new ReviewTools(
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
         *m_store, [this] { LoadFile(); });
+    m_find = new FindCommand(*m_store, m_grid, m_editing, m_findInTranslation, this);
     new ContextMenus(m_grid, m_txtTrans, *m_store, *m_editing, this);
 }
 
@@ -396,7 +396,8 @@ void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& com
     // A batch reads the store, so an edit still open or typed must reach it first.
     m_editing->commitPending();
     WindowCommandHost host(this);
-    command(host);
+    // A batch may rewrite the translated file as a whole (Purge): our own write, not another program's.
+    m_review->ownWrite([&] { command(host); });
 }
 
 double frmTranslator::innerWidthTwips() const

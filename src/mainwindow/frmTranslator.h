@@ -70,8 +70,8 @@ public:
     SectionTree* sectionTree() const { return m_tree; }
     JobStore* jobStore() const { return m_store; }
     RowEditing* rowEditing() const { return m_editing; }
-    FindCommand* findCommand() const { return m_find; }
     ReviewTools* reviewTools() const { return m_review; }
+    FindCommand* findCommand() const { return m_find; }
 
     // LoadWindow
     void setBusyPointer(bool busy) override;
@@ -130,8 +130,8 @@ private:
     SectionTree* m_tree = nullptr;
     JobStore* m_store = nullptr;
     RowEditing* m_editing = nullptr;
-    FindCommand* m_find = nullptr;
     ReviewTools* m_review = nullptr;
+    FindCommand* m_find = nullptr;
 
     QAction* m_menTreeView = nullptr;
     QAction* m_menMoveDown = nullptr;

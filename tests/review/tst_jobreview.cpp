@@ -5,7 +5,7 @@
 #include "review/IdenticalMarks.h"
 #include "review/JobProgress.h"
 #include "review/RowFilter.h"
-#include "review/RowSearch.h"
+#include "review/RowStepper.h"
 #include "review/RowWarnings.h"
 
 #include <QSignalSpy>
@@ -196,8 +196,8 @@ private slots:
         QFETCH(int, from);
         QFETCH(bool, forward);
         QFETCH(QList<int>, matching);
-        const RowSearch::Found found =
-            RowSearch::next(from, 8, forward, [&](int row) { return matching.contains(row); });
+        const RowStepper::Found found =
+            RowStepper::next(from, 8, forward, [&](int row) { return matching.contains(row); });
         QTEST(found.row, "row");
         QTEST(found.wrapped, "wrapped");
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quillby::RowSearch {
+namespace quillby::RowStepper {
 
 struct Found
 {
@@ -33,4 +33,4 @@ Found next(int from, int count, bool forward, Matches&& matches)
     return {};
 }
 
-} // namespace quillby::RowSearch
+} // namespace quillby::RowStepper

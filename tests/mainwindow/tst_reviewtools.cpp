@@ -1,0 +1,432 @@
+#include "JobFixture.h"
+#include "MessageRecorder.h"
+
+#include "grid/Grid.h"
+#include "job/JobStore.h"
+#include "job/SectionTree.h"
+#include "mainwindow/FileChangedBar.h"
+#include "mainwindow/ProgressPanel.h"
+#include "mainwindow/ReviewTools.h"
+#include "mainwindow/SectionProgressDelegate.h"
+#include "review/EditHistory.h"
+#include "review/IdenticalMarks.h"
+#include "review/JobProgress.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace quillby;
+using quillby::test::JobFixture;
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+// Rows of the fixture job: 1 [General], 2 Title (translated), 3 OK (equal), 4 Cancel (missing),
+// 5 [Empty], 6 [Menu], 7 Open (translated), 8 Save (missing).
+class ReviewToolsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<JobFixture> m_job;
+    std::unique_ptr<frmTranslator> m_window;
+    std::unique_ptr<test::MessageRecorder> m_recorder;
+
+    Grid* grid() const { return m_window->grid(); }
+    ReviewTools* tools() const { return m_window->reviewTools(); }
+    QPlainTextEdit* box() const { return m_window->findChild<QPlainTextEdit*>(s("txtTrans")); }
+    QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QString panel() const { return m_window->findChild<QLabel*>(s("StatusBarPanel2"))->text(); }
+    QByteArray translationBytes() const { return test::readBytes(m_job->translation()); }
+    QString marksFile() const { return IdenticalMarks::pathFor(m_job->translation()); }
+
+    static QByteArray withLine(const QByteArray& from, const QByteArray& to)
+    {
+        QByteArray bytes = JobFixture::TranslationBytes;
+        const qsizetype at = bytes.indexOf(from);
+        return from.endsWith("\r\n") ? bytes.insert(at + from.size(), to) : bytes.replace(at, from.size(), to);
+    }
+
+    void typeInCell(int row, const QString& text)
+    {
+        QVERIFY(grid()->SetRow(row));
+        grid()->SetFocus();
+        QTRY_VERIFY(grid()->hasFocus());
+        QTest::keyClicks(grid(), text.left(1));
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = grid()->findChild<QLineEdit*>()));
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!grid()->findChild<QLineEdit*>());
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void keyInGrid(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::ShiftModifier)
+    {
+        grid()->SetFocus();
+        QTRY_VERIFY(grid()->hasFocus());
+        QTest::keyClick(grid(), key, modifiers);
+        settle();
+    }
+
+    QList<int> shownRows() const
+    {
+        QList<int> rows;
+        for (int row = 1; row < grid()->Rows(); ++row) {
+            if (!grid()->isRowHidden(row - 1))
+                rows << row;
+        }
+        return rows;
+    }
+
+    void restart(const QByteArray& original, const QByteArray& translation)
+    {
+        m_window->close();
+        m_window.reset();
+        QVERIFY(test::writeBytes(m_job->original(), original));
+        QVERIFY(test::writeBytes(m_job->translation(), translation));
+        m_window = m_job->start();
+        QVERIFY(m_window);
+    }
+
+private slots:
+    void init()
+    {
+        m_recorder = std::make_unique<test::MessageRecorder>();
+        m_job = std::make_unique<JobFixture>();
+        m_job->writeSettings("MoveDown=0\r\n");
+        m_window = m_job->start();
+        QVERIFY(m_window);
+    }
+
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        m_window.reset();
+        QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_job.reset();
+        m_recorder.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void progressTextIsInTheLocalesNumbers_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("text");
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("english") << english << 1234 << 5678 << "1,234 of 5,678 translated (21.7%)";
+        QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << 1234 << 5678
+                                << "1.234 of 5.678 translated (21,7%)";
+        QTest::newRow("all but one is not yet 100") << english << 9999 << 10000 << "9,999 of 10,000 translated (99.9%)";
+        QTest::newRow("all") << english << 3 << 3 << "3 of 3 translated (100.0%)";
+        QTest::newRow("no keys") << english << 0 << 0 << "";
+    }
+
+    void progressTextIsInTheLocalesNumbers()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(int, done);
+        QFETCH(int, total);
+        QLocale::setDefault(locale);
+        QTEST(ProgressPanel::textFor(done, total), "text");
+    }
+
+    void progressFollowsEditsInThePanelAndTheTree()
+    {
+        QCOMPARE(panel(), s("2 of 5 translated (40.0%)"));
+        auto* tree = m_window->findChild<QTreeView*>(s("TV"));
+        auto* delegate = qobject_cast<SectionProgressDelegate*>(tree->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->progressText(1), s("1/3"));
+        QCOMPARE(delegate->progressText(5), QString()); // a section without keys
+        QCOMPARE(delegate->progressText(2), QString()); // a key
+
+        typeInCell(3, s("Va bene"));
+        typeInCell(4, s("Annulla"));
+        QCOMPARE(panel(), s("4 of 5 translated (80.0%)"));
+        QCOMPARE(delegate->progressText(1), s("3/3 \u2713"));
+        // The node keeps its name: writes take names from the store, and so does the tree.
+        QCOMPARE(m_window->sectionTree()->Text(1), s("General"));
+        QCOMPARE(tree->model()->data(m_window->sectionTree()->indexOfNode(1)).toString(), s("General"));
+
+        m_window->LoadFile();
+        QCOMPARE(panel(), s("4 of 5 translated (80.0%)"));
+    }
+
+    void nextAndPreviousUntranslatedGoRound()
+    {
+        QVERIFY(grid()->SetRow(2));
+        const QList<int> forward{3, 4, 8, 3};
+        for (int expected : forward) {
+            keyInGrid(Qt::Key_Down);
+            QCOMPARE(grid()->Row(), expected);
+        }
+        keyInGrid(Qt::Key_Up);
+        QCOMPARE(grid()->Row(), 8);
+        // Through the ordinary row change: the panes follow.
+        QCOMPARE(box()->toPlainText(), s("Save file"));
+        QCOMPARE(m_window->findChild<QLabel*>(s("LabelPath"))->text(), s("Menu\\Save"));
+
+        // The menu items do the same.
+        action("menNextUntranslated")->trigger();
+        QCOMPARE(grid()->Row(), 3);
+        action("menPreviousUntranslated")->trigger();
+        QCOMPARE(grid()->Row(), 8);
+    }
+
+    void copyOriginalOrReferenceFillsTheBoxOnly()
+    {
+        QVERIFY(grid()->SetRow(7));
+        keyInGrid(Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY(box()->hasFocus());
+        QCOMPARE(box()->toPlainText(), s("Datei \u00F6ffnen"));
+        QCOMPARE(translationBytes(), JobFixture::TranslationBytes); // nothing written yet
+        QTest::keyClick(box(), Qt::Key_Return);
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Open=Apri file", "Open=Datei \xC3\xB6"
+                                                                             "ffnen"));
+
+        QVERIFY(grid()->SetRow(2));
+        keyInGrid(Qt::Key_B, Qt::ControlModifier);
+        QTRY_COMPARE(box()->toPlainText(), s("Main window"));
+        // The box's own undo takes the copy back.
+        QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box()->toPlainText(), s("Finestra principale"));
+
+        // No reference text for the key: nothing happens.
+        QVERIFY(grid()->SetRow(3));
+        keyInGrid(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(box()->toPlainText(), s("OK"));
+        QVERIFY(!box()->document()->isModified());
+    }
+
+    void undoAndRedoWriteThroughTheStore()
+    {
+        typeInCell(2, s("Titolo"));
+        typeInCell(8, s("Salva"));
+        const QByteArray both = translationBytes();
+
+        keyInGrid(Qt::Key_Z, Qt::ControlModifier);
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo") + "Save=Save file\r\n");
+        QCOMPARE(grid()->Row(), 8);
+        keyInGrid(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(grid()->Row(), 2);
+        QCOMPARE(grid()->TextMatrix(2, 1), s("Finestra principale"));
+        keyInGrid(Qt::Key_Y, Qt::ControlModifier);
+        keyInGrid(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QUILLBY_COMPARE_BYTES(translationBytes(), both);
+        QVERIFY(!action("menRedo")->isEnabled());
+
+        // A box being typed in keeps its own undo; the history is not touched.
+        QVERIFY(grid()->SetRow(3));
+        box()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(box()->hasFocus());
+        QTest::keyClicks(box(), s("xyz"));
+        QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box()->toPlainText(), s("OK"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), both);
+        QCOMPARE(tools()->history()->undoSteps().size(), 2);
+
+        // A failed undo is reported as a failed write, and stays to be tried again.
+        grid()->SetFocus();
+        QVERIFY(QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner));
+        action("menUndo")->trigger();
+        QCOMPARE(m_recorder->messages.size(), 1);
+        QVERIFY(m_recorder->messages.first().text.startsWith(s("The undo was not saved.")));
+        QCOMPARE(m_recorder->messages.first().icon, QMessageBox::Critical);
+        QUILLBY_COMPARE_BYTES(translationBytes(), both);
+        QVERIFY(QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        action("menUndo")->trigger();
+        QCOMPARE(grid()->TextMatrix(8, 1), s("Save file"));
+
+        // A reload forgets the history.
+        m_window->LoadFile();
+        QVERIFY(!action("menUndo")->isEnabled());
+    }
+
+    void aWholeReplaceIsOneStep()
+    {
+        restart("[A]\r\nOpen=Open file\r\n[B]\r\nOpen=Open file\r\nLoad=Open file\r\n", "[A]\r\nOpen=Open file\r\n");
+        const QByteArray before = translationBytes();
+        typeInCell(2, s("Apri file"));
+        const QByteArray edited = translationBytes();
+        m_recorder->answer = QMessageBox::Yes;
+        QVERIFY(grid()->SetRow(2));
+        action("menReplace")->trigger();
+        QCOMPARE(grid()->TextMatrix(5, 1), s("Apri file"));
+
+        action("menUndo")->trigger();
+        QUILLBY_COMPARE_BYTES(translationBytes(), edited + "[B]\r\nOpen=Open file\r\nLoad=Open file\r\n");
+        QCOMPARE(grid()->TextMatrix(4, 1), s("Open file"));
+        QCOMPARE(grid()->TextMatrix(5, 1), s("Open file"));
+        action("menUndo")->trigger();
+        QVERIFY(translationBytes().startsWith(before));
+        action("menRedo")->trigger();
+        action("menRedo")->trigger();
+        QCOMPARE(m_window->jobStore()->row(5).state, RowState::Replaced);
+        QCOMPARE(grid()->TextMatrix(5, 1), s("Apri file"));
+    }
+
+    void identicalOnPurposeIsKeptBesideTheFile()
+    {
+        QVERIFY(grid()->SetRow(3));
+        QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::UntranslatedColour);
+        QVERIFY(!QFile::exists(marksFile()));
+        action("menIdentical")->trigger();
+        QVERIFY(action("menIdentical")->isChecked());
+        QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::DefaultColour);
+        QCOMPARE(panel(), s("3 of 5 translated (60.0%)"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes); // its format stays
+        const QByteArray marks = test::readBytes(marksFile());
+        QVERIFY(marks.endsWith("[General]\r\nOK=OK\r\n"));
+
+        // Going to the next untranslated row passes it by.
+        QVERIFY(grid()->SetRow(2));
+        action("menNextUntranslated")->trigger();
+        QCOMPARE(grid()->Row(), 4);
+
+        // Marks stay through a reload and a purge.
+        m_window->LoadFile();
+        QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::DefaultColour);
+        m_recorder->answer = QMessageBox::Yes;
+        action("menPurge")->trigger();
+        m_window->LoadFile();
+        QCOMPARE(panel(), s("3 of 5 translated (60.0%)"));
+        QCOMPARE(test::readBytes(marksFile()), marks);
+        QVERIFY(!tools()->changedBar()->isVisible()); // the purge was our own write
+
+        // Taking the mark away.
+        QVERIFY(grid()->SetRow(3));
+        action("menIdentical")->trigger();
+        QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::UntranslatedColour);
+        QVERIFY(!test::readBytes(marksFile()).contains("OK=OK"));
+
+        // A translated row cannot be marked.
+        QVERIFY(grid()->SetRow(2));
+        QVERIFY(!action("menIdentical")->isEnabled());
+    }
+
+    void aMarkThatCannotBeSavedIsReported()
+    {
+        QVERIFY(QDir().mkdir(marksFile())); // a folder where the file should be
+        m_window->LoadFile();
+        QVERIFY(grid()->SetRow(3));
+        action("menIdentical")->trigger();
+        QCOMPARE(m_recorder->messages.size(), 1);
+        QVERIFY(m_recorder->messages.first().text.startsWith(s("The mark was not saved.")));
+        QVERIFY(!action("menIdentical")->isChecked());
+        QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::UntranslatedColour);
+        QCOMPARE(panel(), s("2 of 5 translated (40.0%)"));
+    }
+
+    void filtersHideRowsButKeepThem()
+    {
+        QVERIFY(grid()->SetRow(2));
+        action("menShowUntranslated")->trigger();
+        // The current row stays, and so does its section.
+        QCOMPARE(shownRows(), (QList<int>{1, 2, 3, 4, 6, 8}));
+        QVERIFY(grid()->SetRow(3));
+        QCOMPARE(shownRows(), (QList<int>{1, 3, 4, 6, 8}));
+
+        // Translating a row hides it once it is left; row numbers stay those of the job.
+        typeInCell(8, s("Salva"));
+        QVERIFY(grid()->SetRow(3));
+        QCOMPARE(shownRows(), (QList<int>{1, 3, 4}));
+        QCOMPARE(grid()->Rows(), 9);
+
+        // A warning: the colon of the original is lost.
+        restart(JobFixture::OriginalBytes, withLine("Finestra principale", "Finestra:"));
+        QVERIFY(grid()->SetRow(7));
+        action("menShowWarnings")->trigger();
+        QCOMPARE(shownRows(), (QList<int>{1, 2, 6, 7}));
+        const QString tip = grid()->table()->data(grid()->table()->index(1, 1), Qt::ToolTipRole).toString();
+        QCOMPARE(tip, s("The translation ends with a colon and the original does not."));
+        keyInGrid(Qt::Key_W);
+        QCOMPARE(grid()->Row(), 2);
+        keyInGrid(Qt::Key_W); // the only one: found again, round the end
+        QCOMPARE(grid()->Row(), 2);
+
+        action("menShowEdited")->trigger();
+        QCOMPARE(shownRows(), (QList<int>{1, 2}));
+        action("menShowAll")->trigger();
+        QCOMPARE(shownRows().size(), 8);
+    }
+
+    void anotherProgramsChangeShowsTheBarAndIsNotOverwritten()
+    {
+        FileChangedBar* bar = tools()->changedBar();
+        typeInCell(3, s("Va bene")); // our own write
+        settle();
+        QVERIFY(!bar->isVisible());
+
+        // Another program changes Title.
+        const QByteArray theirs = translationBytes().replace("Finestra principale", "Titolo loro");
+        QVERIFY(test::writeBytes(m_job->translation(), theirs));
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(bar->message().contains(s("it.lng")));
+        QVERIFY(bar->y() < grid()->mapTo(m_window.get(), QPoint()).y());
+
+        // An edit of another key writes that key only.
+        typeInCell(7, s("Apri"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), QByteArray(theirs).replace("Apri file", "Apri"));
+        QVERIFY(m_recorder->messages.isEmpty());
+
+        // An edit of Title asks first; No keeps their text and the typed one as not saved.
+        m_recorder->answer = QMessageBox::No;
+        typeInCell(2, s("Titolo mio"));
+        QCOMPARE(m_recorder->messages.size(), 2); // the question, then the failed write
+        QVERIFY(m_recorder->messages[0].text.contains(s("Titolo loro")));
+        QCOMPARE(m_recorder->messages[0].defaultButton, QMessageBox::No);
+        QVERIFY(translationBytes().contains("Title=Titolo loro"));
+        QCOMPARE(m_window->jobStore()->row(2).state, RowState::NotSaved);
+        QCOMPARE(grid()->TextMatrix(2, 1), s("Titolo mio"));
+
+        // Yes overwrites it.
+        m_recorder->answer = QMessageBox::Yes;
+        QVERIFY(grid()->SetRow(2));
+        box()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(box()->hasFocus());
+        QTest::keyClick(box(), Qt::Key_Return);
+        QVERIFY(translationBytes().contains("Title=Titolo mio"));
+
+        // Loading again takes the bar away.
+        action("cmdReloadChanged")->trigger();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(grid()->TextMatrix(2, 1), s("Titolo mio"));
+    }
+
+    void theOriginalChangingShowsTheBar()
+    {
+        QVERIFY(test::writeBytes(m_job->original(), JobFixture::OriginalBytes + "Quit=Quit\r\n"));
+        FileChangedBar* bar = tools()->changedBar();
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(bar->message().contains(s("en.lng")));
+        action("cmdDismissChanged")->trigger();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(grid()->Rows(), 9); // nothing was loaded
+    }
+};
+
+QTEST_MAIN(ReviewToolsTest)
+#include "tst_reviewtools.moc"
