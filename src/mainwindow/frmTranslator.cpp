@@ -119,7 +119,13 @@ frmTranslator::frmTranslator(QWidget* parent)
     new ContextMenus(m_grid, m_txtTrans, *m_store, *m_editing, this);
 }
 
-frmTranslator::~frmTranslator() = default;
+frmTranslator::~frmTranslator()
+{
+    // These watch the store and the text boxes, which would otherwise be destroyed first
+    // among the window's children.
+    delete m_review;
+    delete m_editing;
+}
 
 void frmTranslator::buildControls()
 {
