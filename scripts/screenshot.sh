@@ -46,7 +46,7 @@ shoot() {
         set -e
         '$work/quillby' &
         app=\$!
-        trap 'kill \$app 2>/dev/null || true' EXIT
+        trap 'kill \$app 2>/dev/null && wait \$app || true' EXIT
         win=\$(xdotool search --sync --onlyvisible --name '^Quillby\$' | head -1)
         sleep 2
         xdotool windowfocus --sync \$win
