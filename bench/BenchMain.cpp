@@ -2,6 +2,7 @@
 // generated job. Prints one line per figure: RESULT <name> <value> <unit>.
 
 #include "LoadBenchmark.h"
+#include "RowMoveBenchmark.h"
 #include "SyntheticJob.h"
 
 #include "app/ProfileAccess.h"
@@ -166,6 +167,10 @@ int main(int argc, char* argv[])
     const QByteArray self = resolved.isEmpty() ? QByteArray(argv[0]) : resolved.toLocal8Bit();
     runLoadBenchmarks(
         job, inih50, self.constData(), [](const std::function<void()>& work) { return medianMs(work); },
+        [](const char* name, double value, const char* unit) { report(name, value, unit); });
+
+    runRowMoveBenchmarks(
+        job, [](const std::function<void()>& work) { return medianMs(work, 31); },
         [](const char* name, double value, const char* unit) { report(name, value, unit); });
 
     // (d) one write into the file against (e) a plain atomic rewrite of the same bytes. A

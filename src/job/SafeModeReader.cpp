@@ -1,5 +1,6 @@
 #include "job/SafeModeReader.h"
 
+#include "ini/IniLine.h"
 #include "ini/TextCodec.h"
 #include "job/LanguageFileLine.h"
 
@@ -17,8 +18,10 @@ SafeModeReader::SafeModeReader(const QString& translationFile)
     // Only the first block of each section name is ever reached by a scan from the top.
     QHash<QString, QStringView>* block = nullptr;
     for (const QStringView line : TextCodec::splitLines(m_text)) {
-        if (line.startsWith(QLatin1Char('['))) {
-            const QString name = sectionNameOf(line).toString().toUpper();
+        // Every line below a section counts, as the scan reads it.
+        const LanguageFileLine parsed = LanguageFileLine::classify(line, true);
+        if (parsed.kind == LanguageFileLine::Section) {
+            const QString name = IniLine::nameKey(parsed.sectionName);
             if (m_sectionIndex.contains(name)) {
                 block = nullptr;
             } else {
@@ -28,14 +31,11 @@ SafeModeReader::SafeModeReader(const QString& translationFile)
             }
             continue;
         }
-        if (!block)
+        if (!block || parsed.kind != LanguageFileLine::Key)
             continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            continue;
-        const QString key = line.first(equals).toString().toUpper();
+        const QString key = IniLine::nameKey(parsed.key);
         if (!block->contains(key))
-            block->insert(key, line.sliced(equals + 1));
+            block->insert(key, parsed.rawValue);
     }
 }
 
@@ -45,7 +45,7 @@ QString SafeModeReader::ReadKeyDirect(const QString& key, const QString& default
     if (found == m_sectionIndex.constEnd())
         return defaultValue;
     const QHash<QString, QStringView>& keys = m_sections[found.value()];
-    const auto value = keys.constFind(key.toUpper());
+    const auto value = keys.constFind(IniLine::nameKey(key));
     return value == keys.constEnd() ? defaultValue : value.value().toString();
 }
 
