@@ -3,6 +3,7 @@
 
 #include "BatchBenchmark.h"
 #include "LoadBenchmark.h"
+#include "RowMoveBenchmark.h"
 #include "SyntheticJob.h"
 
 #include "app/ProfileAccess.h"
@@ -167,6 +168,10 @@ int main(int argc, char* argv[])
     const QByteArray self = resolved.isEmpty() ? QByteArray(argv[0]) : resolved.toLocal8Bit();
     const double load50 = runLoadBenchmarks(
         job, inih50, self.constData(), [](const std::function<void()>& work) { return medianMs(work); },
+        [](const char* name, double value, const char* unit) { report(name, value, unit); });
+
+    runRowMoveBenchmarks(
+        job, [](const std::function<void()>& work) { return medianMs(work, 31); },
         [](const char* name, double value, const char* unit) { report(name, value, unit); });
 
     // (d) one write into the file against (e) a plain atomic rewrite of the same bytes. A

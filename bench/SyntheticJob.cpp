@@ -84,8 +84,8 @@ SyntheticJob generateJob(const QString& folder, int sections, int keysPerSection
             job.keys.emplace_back(QString::fromLatin1(section), QString::fromLatin1(key));
         }
     }
-    AtomicFile::write(job.originalFile, original);
-    AtomicFile::write(job.translationFile, translation);
+    if (!AtomicFile::write(job.originalFile, original) || !AtomicFile::write(job.translationFile, translation))
+        qFatal("bench: cannot write the generated job into %s", qPrintable(folder));
     job.translationBytes = translation.size();
     return job;
 }

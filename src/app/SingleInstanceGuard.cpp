@@ -27,7 +27,17 @@ SingleInstanceGuard::~SingleInstanceGuard() = default;
 
 bool SingleInstanceGuard::tryAcquire()
 {
-    return m_lock->isLocked() || m_lock->tryLock(0);
+    if (m_lock->isLocked() || m_lock->tryLock(0))
+        return true;
+    // Only a lock that another live instance holds means "already running". Any other failure
+    // (an unwritable runtime folder, say) lets this one start: every write to the user's files
+    // is atomic and per key, so two instances cannot corrupt them.
+    return m_lock->error() != QLockFile::LockFailedError;
+}
+
+bool SingleInstanceGuard::holdsLock() const
+{
+    return m_lock->isLocked();
 }
 
 void SingleInstanceGuard::release()

@@ -20,8 +20,10 @@ public:
     explicit SingleInstanceGuard(const QString& lockPath = defaultLockPath());
     ~SingleInstanceGuard();
 
-    // True when this instance now holds the lock; false when another live instance holds it.
+    // False only when another live instance holds the lock; true when this one now holds it,
+    // and also when the lock could not be taken for any other reason.
     bool tryAcquire();
+    bool holdsLock() const;
     void release();
 
 private:

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillby::Twips {
@@ -12,6 +13,13 @@ namespace {
 QScreen* screen()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+}
+
+// Pixels as an int; sizes read from a settings file can be any number at all.
+int toInt(double pixels)
+{
+    constexpr double limit = 1 << 24;
+    return static_cast<int>(std::lround(std::isnan(pixels) ? 0.0 : std::clamp(pixels, -limit, limit)));
 }
 
 } // namespace
@@ -30,12 +38,12 @@ double dpiY()
 
 int toPixelsX(double twips)
 {
-    return static_cast<int>(std::lround(twips * dpiX() / PerInch));
+    return toInt(twips * dpiX() / PerInch);
 }
 
 int toPixelsY(double twips)
 {
-    return static_cast<int>(std::lround(twips * dpiY() / PerInch));
+    return toInt(twips * dpiY() / PerInch);
 }
 
 double fromPixelsX(int pixels)

@@ -1,5 +1,6 @@
 #include "app/WindowPlacement.h"
 
+#include "app/ErrorPolicy.h"
 #include "app/ProfileAccess.h"
 #include "app/Twips.h"
 
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillby {
@@ -27,7 +29,18 @@ double leadingNumber(const QString& text)
 
 long long roundHalfEven(double value)
 {
+    // Beyond the range of the result the conversion would be undefined.
+    constexpr double limit = 9.0e18;
+    if (!(value > -limit)) // NaN too
+        return value > 0 ? static_cast<long long>(limit) : -static_cast<long long>(limit);
+    if (value > limit)
+        return static_cast<long long>(limit);
     return static_cast<long long>(std::nearbyint(value)); // the default rounding mode is to nearest, ties to even
+}
+
+double boundedLength(double stored, double minimum, double available)
+{
+    return std::max(std::min(stored, available), std::min(minimum, available));
 }
 
 Geometry placedGeometry(double width, double height, bool centred, double storedLeft, double storedTop,
@@ -70,6 +83,17 @@ QSizeF screenTwips()
     return {Twips::fromPixelsX(pixels.width()), Twips::fromPixelsY(pixels.height())};
 }
 
+// The part of the screen that windows may take (without the task bar and panels), in pixels.
+QRect availablePixels()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// A window smaller than this shows nothing useful, in twips.
+constexpr double MinimumWidth = 4800;
+constexpr double MinimumHeight = 3600;
+
 // Takes the frame off a restored window's size as soon as the system has framed it, so that
 // the window keeps its outer size from run to run instead of growing by the frame each time.
 class FrameFitter : public QObject
@@ -101,6 +125,14 @@ private:
     QWidget* m_window; // not owned; our parent
     QSize m_outer;
 };
+
+// The placement is saved at exit, where a failed write passes unnoticed: it is no part of
+// the user's work.
+void save(const QString& section, const QString& key, const QString& value)
+{
+    if (!SaveAppSetting(section, key, value))
+        ErrorPolicy::stepFailed("saving the window placement");
+}
 
 QString number(double twips)
 {
@@ -134,13 +166,22 @@ void RestoreWindowPlacement(QWidget* window, bool centred)
         left = leadingNumber(GetAppSetting(section, QStringLiteral("Left"), QStringLiteral("0")));
         top = leadingNumber(GetAppSetting(section, QStringLiteral("Top"), QStringLiteral("0")));
     }
+    // A stored size beyond the screen would put the title bar out of reach; one below a
+    // sane minimum would hide the window.
+    const QRect available = availablePixels();
+    const double fittedWidth =
+        WindowPlacement::boundedLength(width, MinimumWidth, Twips::fromPixelsX(available.width()));
+    const double fittedHeight =
+        WindowPlacement::boundedLength(height, MinimumHeight, Twips::fromPixelsY(available.height()));
     const QSizeF screen = screenTwips();
     const WindowPlacement::Geometry g =
-        WindowPlacement::placedGeometry(width, height, centred, left, top, screen.width(), screen.height());
+        WindowPlacement::placedGeometry(fittedWidth, fittedHeight, centred, left, top, screen.width(), screen.height());
 
     const QSize outer(Twips::toPixelsX(g.width), Twips::toPixelsY(g.height));
     window->resize(outer.expandedTo(QSize(1, 1)));
-    window->move(Twips::toPixelsX(g.left), Twips::toPixelsY(g.top));
+    // The title bar stays below and right of the panels' edge, where it can be grabbed.
+    window->move(std::max(Twips::toPixelsX(g.left), available.left()),
+                 std::max(Twips::toPixelsY(g.top), available.top()));
     // The stored size is the outer one, but the frame is only known once the window is shown.
     new FrameFitter(window, outer);
 }
@@ -151,15 +192,15 @@ void SaveWindowPlacement(QWidget* window, bool centred)
     int state = stateOf(window);
     if (state == Minimised)
         state = Normal;
-    SaveAppSetting(section, QStringLiteral("WindowState"), QString::number(state));
+    save(section, QStringLiteral("WindowState"), QString::number(state));
     if (state > 0)
         return;
     const QRect frame = window->frameGeometry();
-    SaveAppSetting(section, QStringLiteral("Width"), number(Twips::fromPixelsX(frame.width())));
-    SaveAppSetting(section, QStringLiteral("Height"), number(Twips::fromPixelsY(frame.height())));
+    save(section, QStringLiteral("Width"), number(Twips::fromPixelsX(frame.width())));
+    save(section, QStringLiteral("Height"), number(Twips::fromPixelsY(frame.height())));
     if (!centred) {
-        SaveAppSetting(section, QStringLiteral("Left"), number(Twips::fromPixelsX(frame.x())));
-        SaveAppSetting(section, QStringLiteral("Top"), number(Twips::fromPixelsY(frame.y())));
+        save(section, QStringLiteral("Left"), number(Twips::fromPixelsX(frame.x())));
+        save(section, QStringLiteral("Top"), number(Twips::fromPixelsY(frame.y())));
     }
 }
 

@@ -15,8 +15,12 @@ namespace WindowPlacement {
 // The longest leading part of the text that forms a decimal number, "." as the point;
 // 0 when there is none.
 double leadingNumber(const QString& text);
-// Nearest whole number, halves to the even one.
+// Nearest whole number, halves to the even one; values beyond +-9e18 give that bound.
 long long roundHalfEven(double value);
+
+// A stored length fitted to what the screen makes available and to a minimum: the length
+// itself whenever it lies between the two.
+double boundedLength(double stored, double minimum, double available);
 
 struct Geometry
 {

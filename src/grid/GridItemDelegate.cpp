@@ -3,6 +3,7 @@
 #include "grid/Grid.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -36,6 +37,18 @@ void GridItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
 bool GridItemDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::FocusOut) {
+        // A menu, a popup or another window only borrows the focus: the editor stays open
+        // with its text, and nothing is stored yet.
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+        case Qt::ActiveWindowFocusReason:
+            return false;
+        default:
+            break;
+        }
+    }
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!m_grid->editorKeyPressed(key))

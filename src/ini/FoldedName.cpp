@@ -1,9 +1,29 @@
 #include "ini/FoldedName.h"
 
+#include "ini/IniLine.h"
+
+#include <QList>
+
 namespace quillby::detail {
 
 namespace {
 
+constexpr char32_t lowerAscii(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
+
+// Code points whose upper case is more than one code point ("ß" is "SS"): QChar knows only
+// the simple mappings, QString the full ones. The ranges hold a few others too, which the
+// slow way maps just as well.
+constexpr bool hasLongUpperCase(char32_t c)
+{
+    return c == 0xDF || c == 0x149 || c == 0x1F0 || c == 0x390 || c == 0x3B0 || c == 0x587 ||
+           (c >= 0x1E96 && c <= 0x1E9A) || (c >= 0x1F50 && c <= 0x1FFC) || (c >= 0xFB00 && c <= 0xFB17);
+}
+
+// The code points of a name's upper case, the rule of IniLine::nameKey(), with ASCII letters
+// given in lower case so that plain names need no mapping table.
 class FoldedCodePoints
 {
 public:
@@ -13,20 +33,29 @@ public:
         , m_size(name.ascii ? name.asciiSize : name.text.size())
     {}
 
-    bool atEnd() const { return m_pos >= m_size; }
+    bool atEnd() const { return m_queued == m_taken && m_pos >= m_size; }
 
     char32_t next()
     {
-        if (m_ascii) {
-            const char32_t c = static_cast<unsigned char>(m_ascii[m_pos++]);
-            return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-        }
+        if (m_taken < m_queued)
+            return m_queue[m_taken++];
+        if (m_ascii)
+            return lowerAscii(static_cast<unsigned char>(m_ascii[m_pos++]));
         char32_t c = m_text[m_pos++].unicode();
         if (c < 0x80)
-            return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+            return lowerAscii(c);
         if (QChar::isHighSurrogate(c) && m_pos < m_size && m_text[m_pos].isLowSurrogate())
             c = QChar::surrogateToUcs4(char16_t(c), m_text[m_pos++].unicode());
-        return QChar::toCaseFolded(c);
+        if (!hasLongUpperCase(c))
+            return lowerAscii(QChar::toUpper(c));
+        const QList<uint> upper = QString::fromUcs4(&c, 1).toUpper().toUcs4();
+        m_queued = 0;
+        m_taken = 0;
+        for (const uint point : upper) {
+            if (m_queued < qsizetype(std::size(m_queue)))
+                m_queue[m_queued++] = lowerAscii(point);
+        }
+        return m_queued > 0 ? m_queue[m_taken++] : c;
     }
 
 private:
@@ -34,6 +63,9 @@ private:
     QStringView m_text;
     qsizetype m_size;
     qsizetype m_pos = 0;
+    char32_t m_queue[4] = {};
+    qsizetype m_queued = 0;
+    qsizetype m_taken = 0;
 };
 
 } // namespace
@@ -97,18 +129,7 @@ FoldedName queryName(QStringView text)
 
 QStringView sectionNameOfLine(QStringView line)
 {
-    qsizetype end = line.size();
-    while (end > 0 && (line[end - 1] == u' ' || line[end - 1] == u'\t'))
-        --end;
-    if (end > 0 && line[end - 1] == u']')
-        line = line.first(end);
-    if (line.size() <= 1)
-        return line.sliced(line.size());
-    QStringView name = line.sliced(1);
-    const qsizetype n = name.size();
-    if (n >= 2 && name[n - 1].isLowSurrogate() && name[n - 2].isHighSurrogate())
-        return name.chopped(2);
-    return name.chopped(1);
+    return IniLine::lookupSectionName(line);
 }
 
 } // namespace quillby::detail

@@ -6,8 +6,8 @@
 namespace quillby::detail {
 
 // A section or key name as lookups see it, trimmed of spaces: the plain ASCII bytes of the
-// file where it can be, else text. Names compare and hash by simple case folding of each
-// code point, the rule of QString::compare with Qt::CaseInsensitive.
+// file where it can be, else text. Names compare and hash by their upper case, the rule of
+// IniLine::nameKey() that the literal reader uses too.
 struct FoldedName
 {
     const char* ascii = nullptr; // when set, the name is these asciiSize bytes
@@ -25,9 +25,7 @@ FoldedName queryName(QStringView text);
 // Only spaces count, not tabs.
 QStringView trimSpaces(QStringView text);
 
-// The section name of a section line: the line without its first and its last character
-// (a surrogate pair counting as one), once blanks (spaces, tabs) after a closing "]" are
-// dropped: "[General] " names "General", while "[General] ;x" names "General] ;".
+// IniLine::lookupSectionName().
 QStringView sectionNameOfLine(QStringView line);
 
 } // namespace quillby::detail

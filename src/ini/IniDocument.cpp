@@ -3,6 +3,7 @@
 #include "ini/AtomicFile.h"
 #include "ini/FileReader.h"
 #include "ini/IniText.h"
+#include "ini/LiteralLookup.h"
 
 #include <QDir>
 
@@ -176,6 +177,16 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
 
 Result IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
+    return write(section, key, value, false);
+}
+
+Result IniDocument::setLiteralValue(const QString& section, const QString& key, const QString& value)
+{
+    return write(section, key, value, true);
+}
+
+Result IniDocument::write(const QString& section, const QString& key, const QString& value, bool literal)
+{
     if (!d)
         d = std::make_unique<IniDocumentPrivate>();
     Refusal refusal;
@@ -190,12 +201,21 @@ Result IniDocument::setValue(const QString& section, const QString& key, const Q
             return false;
         }
         qsizetype sectionIndex = kNoLine;
-        const qsizetype id = body.findKeyLine(section, key, &sectionIndex);
-        if (id != kNoLine)
-            return body.replaceValue(id, value, &refusal);
+        LiteralPlace place;
+        if (literal) {
+            place = findLiteral(body, section, key);
+            if (place.keyLine != kNoLine)
+                return body.replaceSpan(place.keyLine, body.lines[size_t(place.keyLine)].eq + 1,
+                                        body.lines[size_t(place.keyLine)].length, value, &refusal);
+        } else {
+            const qsizetype id = body.findKeyLine(section, key, &sectionIndex);
+            if (id != kNoLine)
+                return body.replaceValue(id, value, &refusal);
+        }
 
         // A new line is written for the key, and maybe for the section.
-        if (sectionIndex == kNoLine && hasLineBreak(section)) {
+        const bool sectionFound = literal ? place.blockLast != kNoLine : sectionIndex != kNoLine;
+        if (!sectionFound && hasLineBreak(section)) {
             refusal.reason = QStringLiteral("the section name holds a line break");
             return false;
         }
@@ -211,7 +231,9 @@ Result IniDocument::setValue(const QString& section, const QString& key, const Q
             refusal.reason = QStringLiteral("the key name starts with \"[\", which would make its line a section line");
             return false;
         }
-        if (sectionIndex != kNoLine)
+        if (literal && sectionFound)
+            return body.insertKeyLine(place.blockLast, key, value, &refusal) != kNoLine;
+        if (sectionFound)
             return body.insertKey(sectionIndex, key, value, &refusal);
         return body.appendSection(section, key, value, &refusal);
     });

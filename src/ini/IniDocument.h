@@ -28,10 +28,10 @@ class IniDocumentPrivate;
 // the key is the text before the first "=", the value the text after it; quotes are kept
 // and there is no comment syntax. Lines before the first section line are no keys.
 //
-// Lookups: section and key names match without regard to case (simple Unicode case
-// folding) or to the spaces around them; the first section of a name and the first key in
-// it win, for reads and writes alike; a value comes back whole, without the spaces around
-// it. Only spaces are trimmed, not tabs.
+// Lookups: section and key names match without regard to case (equal upper case, with the
+// full mappings: "Straße" matches "STRASSE") or to the spaces around them; the first
+// section of a name and the first key in it win, for reads and writes alike; a value comes
+// back whole, without the spaces around it. Only spaces are trimmed, not tabs.
 //
 // Writes:
 // - An existing key gets its new value in place of the old one; the key, the "=" and the
@@ -94,10 +94,20 @@ public:
     // document's encoding cannot hold.
     Result setValue(const QString& section, const QString& key, const QString& value);
 
+    // The write for a file read the literal way (names upper-cased, not trimmed; the first
+    // section line of a name and, below it up to the next section line, the first key line
+    // of a name). It changes the line that way of reading finds, putting the value in place
+    // of all the text after its "=", so that the same reading gives the value back; else it
+    // adds the key after the last key line of that section, or adds the section and the key
+    // at the end. Use one document for literal writes only: they keep no name index.
+    Result setLiteralValue(const QString& section, const QString& key, const QString& value);
+
     // Writes the document atomically; on failure the file on disk is unchanged.
     Result save(const QString& path) const;
 
 private:
+    Result write(const QString& section, const QString& key, const QString& value, bool literal);
+
     std::unique_ptr<IniDocumentPrivate> d;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ini/FoldedName.h"
+#include "ini/IniLine.h"
 #include "ini/NameIndex.h"
 #include "ini/TextCodec.h"
 
@@ -307,10 +308,12 @@ public:
         line.length = length;
         line.eol = eol;
         ++eolCounts[int(eol)];
-        if (length > 0 && p[start] == Unit('[')) {
+        const IniLine::Kind kind = IniLine::classify(
+            length > 0 ? char32_t(std::make_unsigned_t<Unit>(p[start])) : U'\0', length, eq >= 0, m_inSections);
+        if (kind == IniLine::Kind::Section) {
             line.kind = Kind::Section;
             m_inSections = true;
-        } else if (m_inSections && eq >= 0) {
+        } else if (kind == IniLine::Kind::Key) {
             line.kind = Kind::Key;
             line.eq = eq;
         }
@@ -498,10 +501,16 @@ public:
 
     bool replaceValue(qsizetype id, QStringView value, Refusal* refusal)
     {
-        const Line& line = lines[size_t(id)];
         qsizetype from = 0;
         qsizetype to = 0;
-        valueSpan(line, &from, &to);
+        valueSpan(lines[size_t(id)], &from, &to);
+        return replaceSpan(id, from, to, value, refusal);
+    }
+
+    // Puts value in place of the units [from, to) of a line's content.
+    bool replaceSpan(qsizetype id, qsizetype from, qsizetype to, QStringView value, Refusal* refusal)
+    {
+        const Line& line = lines[size_t(id)];
         const std::optional<Storage> encoded = encodeText(u"value", value, refusal);
         if (!encoded)
             return false;
@@ -583,27 +592,35 @@ public:
         return line;
     }
 
-    bool insertKey(qsizetype sectionIndexValue, QStringView key, QStringView value, Refusal* refusal)
+    // Adds the line key=value after the line previous; the id of the new line, or kNoLine.
+    qsizetype insertKeyLine(qsizetype previous, QStringView key, QStringView value, Refusal* refusal)
     {
         const std::optional<Storage> encodedKey = encodeText(u"key name", key, refusal);
         if (!encodedKey)
-            return false;
+            return kNoLine;
         const std::optional<Storage> encodedValue = encodeText(u"value", value, refusal);
         if (!encodedValue)
-            return false;
+            return kNoLine;
         const Storage line = keyLine(*encodedKey, *encodedValue);
         const quint8 status = utf8Status(U::data(line), line.size());
         if (!checkUtf8Change((status & InvalidUtf8) ? 1 : 0, (status & NonAscii) ? 1 : 0, refusal))
-            return false;
+            return kNoLine;
+        const qsizetype id = insertAfter(previous, line, Kind::Key, encodedKey->size(), status);
+        settleEncoding();
+        return id;
+    }
 
+    bool insertKey(qsizetype sectionIndexValue, QStringView key, QStringView value, Refusal* refusal)
+    {
         Section& section = sections[size_t(sectionIndexValue)];
-        const qsizetype id = insertAfter(section.lastKey, line, Kind::Key, encodedKey->size(), status);
+        const qsizetype id = insertKeyLine(section.lastKey, key, value, refusal);
+        if (id == kNoLine)
+            return false;
         section.lastKey = id;
         if (section.indexed) {
             const FoldedName name = queryName(key);
             section.keys.insert(hashName(name), id);
         }
-        settleEncoding();
         return true;
     }
 

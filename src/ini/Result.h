@@ -5,8 +5,8 @@
 namespace quillby {
 
 // The outcome of an operation that can fail. A failure carries a sentence for the user
-// that names the file and the reason.
-class Result
+// that names the file and the reason. Dropping one unread would hide a failed write.
+class [[nodiscard]] Result
 {
 public:
     static Result success() { return Result(); }

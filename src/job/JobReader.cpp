@@ -3,9 +3,13 @@
 #include "app/ProfileAccess.h"
 #include "ini/FileReader.h"
 #include "ini/IniDocument.h"
+#include "ini/IniLine.h"
 #include "ini/TextCodec.h"
 #include "job/LanguageFileLine.h"
 #include "job/SafeModeReader.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -20,14 +24,23 @@ public:
     TranslationLookup(const QString& translationFile, bool safeMode, QStringList& problems)
     {
         if (!Job::isChosen(translationFile)) {
-            problems << QStringLiteral("No translated file is chosen, so no edit can be saved. Choose the job's "
-                                       "files with File \u2192 Select Job.");
+            problems << QStringLiteral("No translated file is chosen, so no translation can be shown or saved.");
             return;
         }
-        if (!FileExists(translationFile))
+        const QFileInfo info(translationFile);
+        if (!info.exists())
+            return; // a translation not begun yet: every key shows its original
+        const QString shown = QDir::toNativeSeparators(translationFile);
+        if (!info.isFile()) {
+            problems << QStringLiteral("The translated file \"%1\" is not a file, so no translation can be shown or "
+                                       "saved.")
+                            .arg(shown);
             return;
+        }
         if (safeMode) {
             m_safe.emplace(translationFile);
+            if (const Result& read = m_safe->readResult(); !read)
+                problems << read.error();
             return;
         }
         IniDocument document;
@@ -71,7 +84,8 @@ Outcome read(const Job& job, bool safeMode)
     Outcome outcome;
     if (!Job::isChosen(job.OriginalFile) || !FileExists(job.OriginalFile)) {
         outcome.problems << (Job::isChosen(job.OriginalFile)
-                                 ? QStringLiteral("The original file %1 does not exist.").arg(job.OriginalFile)
+                                 ? QStringLiteral("The original file \"%1\" does not exist.")
+                                       .arg(QDir::toNativeSeparators(job.OriginalFile))
                                  : QStringLiteral("No original file is chosen."));
         return outcome;
     }
@@ -87,7 +101,7 @@ Outcome read(const Job& job, bool safeMode)
         if (parsed.kind == LanguageFileLine::Section) {
             inSection = true;
             section = parsed.sectionName.toString();
-            sectionUpper = section.toUpper();
+            sectionUpper = IniLine::nameKey(section);
             outcome.rows.append({RowKind::Section, section, QString(), line.toString(), QString(), RowState::Section,
                                  QString(), QString()});
         } else if (parsed.kind == LanguageFileLine::Key) {

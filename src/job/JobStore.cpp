@@ -1,6 +1,5 @@
 #include "job/JobStore.h"
 
-#include "app/ProfileAccess.h"
 #include "ini/IniDocument.h"
 
 #include <QFileInfo>
@@ -72,13 +71,27 @@ void JobStore::store(int row, const QString& text, RowState state)
     emit rowChanged(row);
 }
 
+Result JobStore::writeFile(const QList<Edit>& edits) const
+{
+    IniDocument document;
+    if (Result loaded = IniDocument::load(m_job.TranslationFile, document); !loaded)
+        return loaded;
+    for (const Edit& edit : edits) {
+        const JobRow& target = m_rows[edit.row - 1];
+        // Each way of reading gets its write: the literal one changes the very line it read.
+        const Result set = m_safeMode ? document.setLiteralValue(target.section, target.key, edit.text)
+                                      : document.setValue(target.section, target.key, edit.text);
+        if (!set)
+            return set;
+    }
+    return document.save(m_job.TranslationFile);
+}
+
 Result JobStore::setTranslation(int row, const QString& text, RowState written)
 {
     Result result = checkWritable({{row, text}});
-    if (result && isKeyRow(row)) {
-        const JobRow& target = m_rows[row - 1];
-        result = WriteProfileValue(m_job.TranslationFile, target.section, target.key, text);
-    }
+    if (result)
+        result = writeFile({{row, text}});
     if (!isKeyRow(row))
         return result;
     if (result) {
@@ -103,15 +116,7 @@ Result JobStore::setTranslations(const QList<Edit>& edits, RowState written)
         return Result::success();
     if (Result writable = checkWritable(edits); !writable)
         return writable;
-    IniDocument document;
-    if (Result loaded = IniDocument::load(m_job.TranslationFile, document); !loaded)
-        return loaded;
-    for (const Edit& edit : edits) {
-        const JobRow& target = m_rows[edit.row - 1];
-        if (Result set = document.setValue(target.section, target.key, edit.text); !set)
-            return set;
-    }
-    if (Result saved = document.save(m_job.TranslationFile); !saved)
+    if (Result saved = writeFile(edits); !saved)
         return saved;
     QList<Change> changes;
     changes.reserve(edits.size());

@@ -67,7 +67,8 @@ public:
     // Key rows whose last write failed.
     int notSavedCount() const { return m_notSaved; }
 
-    // Writes text as the translation of one key row, at once. On success the row holds the
+    // Writes text as the translation of one key row, at once, in the way the rows were read
+    // (see reset()). On success the row holds the
     // text in state `written`; on failure the file is unchanged, the row is NotSaved and keeps
     // the text with the reason, and the result says why. A section row is refused.
     Result setTranslation(int row, const QString& text, RowState written = RowState::Edited);
@@ -90,6 +91,7 @@ signals:
 
 private:
     Result checkWritable(const QList<Edit>& edits) const;
+    Result writeFile(const QList<Edit>& edits) const;
     void store(int row, const QString& text, RowState state);
     void countRow(const JobRow& row, int sign);
 

@@ -1,30 +1,34 @@
 #include "job/LanguageFileLine.h"
 
 #include "ini/FoldedName.h"
+#include "ini/IniLine.h"
 
 namespace quillby {
 
 QStringView sectionNameOf(QStringView sectionLine)
 {
-    return sectionLine.size() < 2 ? QStringView() : sectionLine.sliced(1, sectionLine.size() - 2);
+    return IniLine::sectionName(sectionLine);
 }
 
 LanguageFileLine LanguageFileLine::classify(QStringView line, bool afterFirstSection)
 {
     LanguageFileLine result;
-    if (line.startsWith(QLatin1Char('['))) {
+    switch (IniLine::classify(line, afterFirstSection)) {
+    case IniLine::Kind::Section:
         result.kind = Section;
-        result.sectionName = sectionNameOf(line);
-        return result;
+        result.sectionName = IniLine::sectionName(line);
+        break;
+    case IniLine::Kind::Key: {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        result.kind = Key;
+        result.key = line.first(equals);
+        result.rawValue = line.sliced(equals + 1);
+        result.value = detail::trimSpaces(result.rawValue);
+        break;
     }
-    if (!afterFirstSection || line.isEmpty())
-        return result;
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    if (equals < 0)
-        return result;
-    result.kind = Key;
-    result.key = line.first(equals);
-    result.value = detail::trimSpaces(line.sliced(equals + 1));
+    case IniLine::Kind::Other:
+        break;
+    }
     return result;
 }
 

@@ -1,8 +1,8 @@
 #include "job/SafeModeReader.h"
 
 #include "ini/FileReader.h"
+#include "ini/IniLine.h"
 #include "ini/TextCodec.h"
-#include "job/LanguageFileLine.h"
 
 namespace quillby {
 
@@ -10,7 +10,7 @@ namespace {
 
 QString upperCased(QStringView name)
 {
-    return name.toString().toUpper();
+    return IniLine::nameKey(name);
 }
 
 bool isAscii(QStringView name)
@@ -62,7 +62,8 @@ bool sameUpper(QStringView a, QStringView b)
 SafeModeReader::SafeModeReader(const QString& translationFile)
 {
     QByteArray bytes;
-    if (!FileReader::read(translationFile, bytes))
+    m_read = FileReader::read(translationFile, bytes);
+    if (!m_read)
         return;
     m_text = TextCodec::decodeFile(bytes);
     const QList<QStringView> lines = TextCodec::splitLines(m_text);
@@ -71,8 +72,10 @@ SafeModeReader::SafeModeReader(const QString& translationFile)
     // Only the first block of each section name is ever reached by a scan from the top.
     qsizetype section = -1;
     for (const QStringView line : lines) {
-        if (line.startsWith(QLatin1Char('['))) {
-            const QString name = upperCased(sectionNameOf(line));
+        // Every line below a section counts, as a scan from the top reads it.
+        const IniLine::Kind kind = IniLine::classify(line, true);
+        if (kind == IniLine::Kind::Section) {
+            const QString name = upperCased(IniLine::lookupSectionName(line));
             if (m_sectionIndex.contains(name)) {
                 section = -1;
             } else {
@@ -81,11 +84,9 @@ SafeModeReader::SafeModeReader(const QString& translationFile)
             }
             continue;
         }
-        if (section < 0)
+        if (section < 0 || kind != IniLine::Kind::Key)
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            continue;
         const QStringView key = line.first(equals);
         const quint64 hash = upperHash(key, section);
         if (find(hash, section, key) == nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ini/NameIndex.h"
+#include "ini/Result.h"
 
 #include <QHash>
 #include <QString>
@@ -22,6 +23,9 @@ class SafeModeReader
 public:
     explicit SafeModeReader(const QString& translationFile);
 
+    // Whether the file could be read; a missing file reads as empty without a failure.
+    const Result& readResult() const { return m_read; }
+
     // section is passed in upper case.
     QString ReadKeyDirect(const QString& key, const QString& defaultValue, const QString& section) const;
 
@@ -35,6 +39,7 @@ private:
     };
     const Entry* find(quint64 hash, qsizetype section, QStringView key) const;
 
+    Result m_read = Result::success();
     QString m_text;                           // the decoded file; the views below point into it
     QHash<QString, qsizetype> m_sectionIndex; // upper-cased name of a first block to its number
     std::vector<Entry> m_entries;

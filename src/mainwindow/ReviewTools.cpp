@@ -147,7 +147,7 @@ void ReviewTools::buildMenu(QMenu* edit)
 void ReviewTools::beforeReset()
 {
     // Hints only: marks that cannot be read are none, and setting one will say why.
-    m_marks.load(m_store.job().TranslationFile);
+    static_cast<void>(m_marks.load(m_store.job().TranslationFile));
 }
 
 void ReviewTools::afterReset()

@@ -381,7 +381,24 @@ void frmTranslator::LoadFile()
     m_editing->commitPending();
     if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
         return;
-    JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store}, *m_grid->table(), *m_tree, *this);
+    QStringList problems;
+    JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store, &problems}, *m_grid->table(),
+                        *m_tree, *this);
+    reportLoadProblems(problems);
+}
+
+void frmTranslator::reportLoadProblems(const QStringList& problems)
+{
+    if (problems.isEmpty())
+        return;
+    const QString hint = tr("To work on other files, choose them with File \u2192 Select Job.");
+    if (!Job::isChosen(m_job.OriginalFile)) {
+        // No job at all, as on a first start: no need to stop the translator with a box.
+        m_statusPanel->setText(tr("No job is chosen yet.") + QLatin1Char(' ') + hint);
+        return;
+    }
+    MessageBox::show(this, problems.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + hint, QString(),
+                     QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void frmTranslator::selectJob()
@@ -511,7 +528,9 @@ void frmTranslator::Unload()
     writeSetting(QStringLiteral("Original"), m_job.OriginalFile);
     writeSetting(QStringLiteral("Trans"), m_job.TranslationFile);
     writeSetting(QStringLiteral("Alt"), m_job.ReferenceFile);
-    writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
+    // Without a loaded job the grid's row says nothing; the stored bookmark is kept.
+    if (m_store->hasJob())
+        writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
     writeSetting(QStringLiteral("SafeMode"), flag(m_menSafeMode->isChecked()));
     writeSetting(QStringLiteral("TreeView"), flag(m_menTreeView->isChecked()));
     writeSetting(QStringLiteral("MoveDown"), flag(m_menMoveDown->isChecked()));

@@ -105,6 +105,8 @@ private:
     void Unload();
     // Asks before rows whose write failed are dropped; true when there are none or the user agrees.
     bool mayDropUnsavedRows(const QString& question);
+    // Tells which files could not be used and why, and how to choose others.
+    void reportLoadProblems(const QStringList& problems);
     QString readSetting(const QString& key, const QString& defaultValue) const;
     void writeSetting(const QString& key, const QString& value) const;
     double innerWidthTwips() const;

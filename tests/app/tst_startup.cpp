@@ -46,6 +46,8 @@ private slots:
         QTest::newRow("-2.5") << -2.5 << -2LL;
         QTest::newRow("2.6") << 2.6 << 3LL;
         QTest::newRow("1.4") << 1.4 << 1LL;
+        QTest::newRow("beyond the range") << 1e300 << 9000000000000000000LL;
+        QTest::newRow("far below it") << -1e300 << -9000000000000000000LL;
     }
 
     void roundsHalvesToEven()
@@ -83,6 +85,28 @@ private slots:
         QCOMPARE(g.width, width);
     }
 
+    void boundsAStoredLength_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("available");
+        QTest::addColumn<double>("length");
+        // The minimum is 4800 in every row.
+        QTest::newRow("fits: kept") << 10530.0 << 19200.0 << 10530.0;
+        QTest::newRow("exactly the screen") << 19200.0 << 19200.0 << 19200.0;
+        QTest::newRow("larger than the screen") << 30000.0 << 19200.0 << 19200.0;
+        QTest::newRow("huge") << 999999999.0 << 19200.0 << 19200.0;
+        QTest::newRow("negative") << -5.0 << 19200.0 << 4800.0;
+        QTest::newRow("below the minimum") << 100.0 << 19200.0 << 4800.0;
+        QTest::newRow("a screen below the minimum") << 10530.0 << 3000.0 << 3000.0;
+    }
+
+    void boundsAStoredLength()
+    {
+        QFETCH(double, stored);
+        QFETCH(double, available);
+        QTEST(boundedLength(stored, 4800, available), "length");
+    }
+
     void settingsLiveBesideTheProgramWhenItCan()
     {
         QTemporaryDir dir;
@@ -106,6 +130,17 @@ private slots:
         QVERIFY(!second.tryAcquire());
         first.release();
         QVERIFY(second.tryAcquire());
+    }
+
+    void anyOtherLockFailureLetsTheProgramStart()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("not-a-folder"));
+        QVERIFY(test::writeBytes(file, "x"));
+        // The lock cannot even be created there; no other instance holds it.
+        SingleInstanceGuard guard(QDir(file).filePath(QStringLiteral("instance.lock")));
+        QVERIFY(guard.tryAcquire());
+        QVERIFY(!guard.holdsLock());
     }
 
     void aCrashedInstanceDoesNotBlockTheNext()

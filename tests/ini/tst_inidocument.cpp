@@ -127,8 +127,13 @@ void IniDocumentTest::lookup_data()
     QTest::newRow("utf-8, names fold beyond ascii")
         << QStringLiteral("[ЗАГОЛОВОК]\r\nКлюч=Значение\r\n").toUtf8() << QStringLiteral("заголовок")
         << QStringLiteral("КЛЮЧ") << some("Значение");
-    QTest::newRow("a folded query meets an ascii name")
-        << QByteArray("[S]\r\nk=v\r\n") << QStringLiteral("S") << QStringLiteral("\u212A") << some("v");
+    QTest::newRow("names match by their full upper case")
+        << QByteArray("[STRASSE]\r\nDILI=v\r\n") << QStringLiteral("Straße") << QStringLiteral("dılı") << some("v");
+    QTest::newRow("a file's long upper case meets an ascii query")
+        << QStringLiteral("[Straße]\r\nk=v\r\n").toUtf8() << QStringLiteral("STRASSE") << QStringLiteral("K")
+        << some("v");
+    QTest::newRow("no match beyond the upper case")
+        << QByteArray("[S]\r\nk=v\r\n") << QStringLiteral("S") << QStringLiteral("\u212A") << none;
     QTest::newRow("utf-16 le") << utf16le(QStringLiteral("[Général]\r\nTitre = Fenêtre \r\n"))
                                << QStringLiteral("GÉNÉRAL") << QStringLiteral("titre") << some("Fenêtre");
     QTest::newRow("utf-16 le without bom") << utf16le(QStringLiteral("[Général] \r\nTitre = Fenêtre \r\n")).sliced(2)

@@ -45,7 +45,7 @@ private:
     {
         JobReader::Outcome outcome = JobReader::read(m_job, safeMode);
         QVERIFY(outcome.originalFound);
-        m_store->reset(m_job, std::move(outcome.rows));
+        m_store->reset(m_job, std::move(outcome.rows), safeMode);
     }
 
 private slots:
@@ -187,6 +187,72 @@ private slots:
         QCOMPARE(m_store->row(2).state, RowState::NotSaved);
         QUILLBY_COMPARE_BYTES(test::readBytes(path(QStringLiteral("Select"))),
                               QByteArray("[General]\r\nTitle=Wrong\r\n"));
+    }
+
+    void bothModesFindTheSameNames_data()
+    {
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("translation");
+        QTest::newRow("sharp s") << QStringLiteral(u"[Straße]\r\nTitel=Title\r\n")
+                                 << QStringLiteral(u"[Straße]\r\nTitel=Titolo\r\n");
+        QTest::newRow("sharp s against its upper case")
+            << QStringLiteral(u"[Straße]\r\nTitel=Title\r\n") << QStringLiteral(u"[STRASSE]\r\nTITEL=Titolo\r\n");
+        QTest::newRow("dotless i") << QStringLiteral(u"[Dilı]\r\nAdı=Name\r\n")
+                                   << QStringLiteral(u"[DILI]\r\nadi=Titolo\r\n");
+        QTest::newRow("surrogate pair closes the section line") << QStringLiteral(u"[Emoji\U0001F600\r\nk=Title\r\n")
+                                                                << QStringLiteral(u"[Emoji\U0001F600\r\nk=Titolo\r\n");
+    }
+
+    void bothModesFindTheSameNames()
+    {
+        QFETCH(QString, original);
+        QFETCH(QString, translation);
+        QVERIFY(test::writeBytes(m_job.OriginalFile, original.toUtf8()));
+        for (const bool safeMode : {false, true}) {
+            QVERIFY(test::writeBytes(m_job.TranslationFile, translation.toUtf8()));
+            load(safeMode);
+            QCOMPARE(m_store->rowCount(), 2);
+            QCOMPARE(m_store->row(2).translation, QStringLiteral("Titolo"));
+            QCOMPARE(m_store->row(2).state, RowState::Translated);
+
+            // An edit is found again by the next load.
+            QVERIFY(m_store->setTranslation(2, QStringLiteral("Nuovo")).ok());
+            load(safeMode);
+            QCOMPARE(m_store->row(2).translation, QStringLiteral("Nuovo"));
+            QCOMPARE(test::readBytes(m_job.TranslationFile).count("Nuovo"), 1);
+        }
+    }
+
+    void safeModeWritesTheLineItRead_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("the literal key, not the spaced one")
+            << QByteArray("[S]\r\n k=old\r\nk=Valeur\r\n") << "Valeur" << QByteArray("[S]\r\n k=old\r\nk=Nuovo\r\n");
+        QTest::newRow("spaces around the value go too")
+            << QByteArray("[s]\r\nK= old \r\n") << " old " << QByteArray("[s]\r\nK=Nuovo\r\n");
+        QTest::newRow("only a spaced key: one is added")
+            << QByteArray("[S]\r\n k=old\r\n[T]\r\n") << "k" << QByteArray("[S]\r\n k=old\r\nk=Nuovo\r\n[T]\r\n");
+        QTest::newRow("into the first of two sections") << QByteArray("[S]\r\na=1\r\n[S]\r\nk=old\r\n") << "k"
+                                                        << QByteArray("[S]\r\na=1\r\nk=Nuovo\r\n[S]\r\nk=old\r\n");
+        QTest::newRow("only a spaced section: one is added")
+            << QByteArray("[ S]\r\nk=old\r\n") << "k" << QByteArray("[ S]\r\nk=old\r\n[S]\r\nk=Nuovo\r\n");
+    }
+
+    void safeModeWritesTheLineItRead()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, after);
+        QVERIFY(test::writeBytes(m_job.OriginalFile, "[S]\r\nk=k\r\n"));
+        QVERIFY(test::writeBytes(m_job.TranslationFile, before));
+        load(true);
+        QCOMPARE(m_store->row(2).translation, shown);
+        QVERIFY(m_store->setTranslation(2, QStringLiteral("Nuovo")).ok());
+        QUILLBY_COMPARE_BYTES(test::readBytes(m_job.TranslationFile), after);
+        load(true);
+        QCOMPARE(m_store->row(2).translation, QStringLiteral("Nuovo"));
     }
 
     void batchIsOneWriteAndAllOrNothing()

@@ -1,3 +1,5 @@
+#include "job/JobStore.h"
+#include "job/ShownText.h"
 #include "job/TranslationTable.h"
 
 #include <QAbstractItemModelTester>
@@ -5,6 +7,8 @@
 #include <QtTest>
 
 using namespace quillby;
+
+Q_DECLARE_METATYPE(quillby::RowState)
 
 class TranslationTableTest : public QObject
 {
@@ -71,6 +75,80 @@ private slots:
         QVERIFY(!table.data(table.index(0, 1), Qt::FontRole).isValid());
         QCOMPARE(table.headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
         QCOMPARE(RowColours::colorToBgr(RowColours::bgrToColor(0x123456)), 0x123456);
+    }
+
+    void showsTheStoresRowsInTheirStateColours_data()
+    {
+        QTest::addColumn<RowState>("state");
+        QTest::addColumn<int>("fore");
+        QTest::addColumn<int>("back");
+        QTest::newRow("untranslated") << RowState::Untranslated << RowColours::UntranslatedColour
+                                      << RowColours::DefaultColour;
+        QTest::newRow("translated") << RowState::Translated << RowColours::DefaultColour << RowColours::DefaultColour;
+        QTest::newRow("edited") << RowState::Edited << RowColours::EditedColour << RowColours::DefaultColour;
+        QTest::newRow("replaced") << RowState::Replaced << RowColours::ReplacedColour << RowColours::DefaultColour;
+        QTest::newRow("not saved") << RowState::NotSaved << RowColours::NotSavedColour
+                                   << RowColours::NotSavedBackColour;
+    }
+
+    void showsTheStoresRowsInTheirStateColours()
+    {
+        QFETCH(RowState, state);
+        JobStore store;
+        TranslationTable table;
+        QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        table.SetRows(50); // the rows before the first load
+        table.setStore(&store);
+        QCOMPARE(table.Rows(), 50);
+
+        JobRow section{RowKind::Section, QStringLiteral("S"), {}, QStringLiteral("[S]"), {}, RowState::Section, {}, {}};
+        JobRow key{RowKind::Key,
+                   QStringLiteral("S"),
+                   QStringLiteral("k"),
+                   QStringLiteral("Open"),
+                   QStringLiteral("Apri"),
+                   state,
+                   QStringLiteral("Apri file"),
+                   QStringLiteral("the disk is full")};
+        store.reset(Job(), {section, key});
+        QCOMPARE(table.Rows(), 3);
+
+        for (const int col : {0, 1}) {
+            QCOMPARE(table.cellAt(1, col).backColour, RowColours::SectionBackColour);
+            QVERIFY(table.cellAt(1, col).bold);
+        }
+        QCOMPARE(table.TextMatrix(1, 0), QStringLiteral("[S]"));
+        QCOMPARE(table.TextMatrix(1, 1), QString());
+        QCOMPARE(table.TextMatrix(2, 0), QStringLiteral("Open"));
+        const bool notSaved = state == RowState::NotSaved;
+        QCOMPARE(table.TextMatrix(2, 1), notSaved ? QStringLiteral("Apri file") : QStringLiteral("Apri"));
+        QTEST(table.cellAt(2, 1).foreColour, "fore");
+        QTEST(table.cellAt(2, 1).backColour, "back");
+        QCOMPARE(table.cellAt(2, 0).foreColour, RowColours::DefaultColour);
+        const QString tip = table.data(table.index(1, 1), Qt::ToolTipRole).toString();
+        QCOMPARE(tip.contains(QStringLiteral("the disk is full")), notSaved);
+
+        // A put on a data row lasts until the store changes that row.
+        table.SetTextMatrix(2, 1, QStringLiteral("typed"));
+        table.Cell(TranslationTable::ForeColour, 2, 1, 0x123456);
+        QCOMPARE(table.TextMatrix(2, 1), QStringLiteral("typed"));
+        QCOMPARE(table.cellAt(2, 1).foreColour, 0x123456);
+        QVERIFY(!table.AddItem(QStringLiteral("x"), 1)); // the rows are the store's
+        emit store.rowChanged(2);
+        QCOMPARE(table.TextMatrix(2, 1), notSaved ? QStringLiteral("Apri file") : QStringLiteral("Apri"));
+        QTEST(table.cellAt(2, 1).foreColour, "fore");
+    }
+
+    void aLongTextIsShownShortenedAndKeptWhole()
+    {
+        TranslationTable table;
+        const QString value(ShownText::CellLimit * 3, QLatin1Char('x'));
+        QVERIFY(table.AddItem(value, value, 1));
+        QCOMPARE(table.TextMatrix(1, 1), value);
+        QCOMPARE(table.data(table.index(0, 1), Qt::EditRole).toString(), value);
+        const QString shown = table.data(table.index(0, 1), Qt::DisplayRole).toString();
+        QVERIFY(shown.size() <= ShownText::CellLimit + 1);
+        QVERIFY(value.startsWith(shown.chopped(1)));
     }
 
     // Random inserts, cuts and edits against a plain list, with and without the bulk mode

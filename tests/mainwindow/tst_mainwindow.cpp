@@ -12,11 +12,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTreeView>
 #include <QtTest>
 
@@ -316,6 +319,81 @@ private slots:
             QVERIFY2(unfocused.pixel(edge) != focused.pixel(edge),
                      qPrintable(QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y())));
         QCOMPARE(box->viewport()->geometry(), text);
+    }
+
+    void theBookmarkStaysWhenNoJobWasLoaded()
+    {
+        JobFixture job;
+        job.writeSettings("Bookmark=7\r\n");
+        QVERIFY(QFile::remove(job.original())); // an unplugged drive
+        auto window = job.start();
+        QVERIFY(window);
+        window->close();
+        QCOMPARE(setting(job.settings(), QStringLiteral("Bookmark")), QStringLiteral("7"));
+    }
+
+    void aJobThatCannotBeLoadedSaysWhy_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("original missing") << "en.lng"
+                                          << "does not exist";
+        QTest::newRow("translated file is a folder") << "it.lng"
+                                                     << "is not a file";
+    }
+
+    void aJobThatCannotBeLoadedSaysWhy()
+    {
+        QFETCH(QString, broken);
+        QFETCH(QString, says);
+        JobFixture job;
+        job.writeSettings();
+        QVERIFY(QFile::remove(job.path(broken)));
+        if (broken == QLatin1String("it.lng"))
+            QVERIFY(QDir().mkdir(job.path(broken)));
+        auto window = job.start();
+        QVERIFY(window);
+        QCOMPARE(m_recorder->messages.size(), 1);
+        const QString text = m_recorder->messages[0].text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(job.path(broken))), qPrintable(text));
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Select Job")), qPrintable(text));
+    }
+
+    void noJobAtAllIsToldQuietly()
+    {
+        JobFixture job;
+        auto window = job.start();
+        QVERIFY(window);
+        QVERIFY(m_recorder->messages.isEmpty());
+        const QString panel = window->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"))->text();
+        QVERIFY2(panel.contains(QStringLiteral("Select Job")), qPrintable(panel));
+    }
+
+    void aStoredSizeIsBoundedByTheScreen_data()
+    {
+        QTest::addColumn<QByteArray>("width");
+        QTest::addColumn<QByteArray>("height");
+        QTest::newRow("larger than the screen") << QByteArray("30000") << QByteArray("24000");
+        QTest::newRow("huge") << QByteArray("999999999") << QByteArray("999999999");
+        QTest::newRow("negative") << QByteArray("-5") << QByteArray("-5");
+        QTest::newRow("beyond any integer") << QByteArray("1e300") << QByteArray("1e300");
+    }
+
+    void aStoredSizeIsBoundedByTheScreen()
+    {
+        QFETCH(QByteArray, width);
+        QFETCH(QByteArray, height);
+        JobFixture job;
+        job.writeSettings("Width=" + width + "\r\nHeight=" + height + "\r\n");
+        auto window = job.start();
+        QVERIFY(window);
+        const QRect available = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(frame.width() <= available.width() && frame.height() <= available.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+        QVERIFY(frame.width() >= 200 && frame.height() >= 150);
+        QVERIFY(frame.top() >= available.top() && frame.left() >= available.left());
     }
 
     void aSecondInstanceIsRefused()

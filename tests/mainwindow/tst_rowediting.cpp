@@ -411,6 +411,32 @@ private slots:
         QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
     }
 
+    void aMenuIsNoLeavingOfTheCellEditor()
+    {
+        QVERIFY(grid()->SetRow(2));
+        grid()->SetFocus();
+        QTRY_VERIFY(grid()->hasFocus());
+        QTest::keyClicks(grid(), QStringLiteral("T"));
+        QTRY_VERIFY(editor());
+        QTest::keyClicks(editor(), QStringLiteral("ito"));
+
+        QMenu* file = m_window->findChild<QMenu*>(QStringLiteral("menFile"));
+        QMenuBar* bar = m_window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        QTRY_VERIFY(file->isVisible());
+        QTest::keyClick(file, Qt::Key_Escape);
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_VERIFY(!file->isVisible());
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
+        QVERIFY(editor());
+        QTRY_VERIFY(editor()->hasFocus());
+
+        QTest::keyClicks(editor(), QStringLiteral("lo"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QTRY_VERIFY(!editor());
+        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+    }
+
     void aFailedWriteStopsTheMoveAndStaysOnItsRow()
     {
         setMoveAfterEnter(true);

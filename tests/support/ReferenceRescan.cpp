@@ -9,6 +9,19 @@
 
 namespace quillby::test {
 
+namespace {
+
+// Without the first and the last character; a surrogate pair is one character.
+QStringView sectionNameOfLine(QStringView line)
+{
+    if (line.size() < 2)
+        return {};
+    const bool pairAtEnd = line.size() >= 3 && line.back().isLowSurrogate() && line[line.size() - 2].isHighSurrogate();
+    return line.mid(1, line.size() - (pairAtEnd ? 3 : 2));
+}
+
+} // namespace
+
 QString referenceReadKeyDirect(const QString& file, const QString& key, const QString& defaultValue,
                                const QString& section)
 {
@@ -28,7 +41,7 @@ QString referenceReadKeyDirect(const QString& file, const QString& key, const QS
     while (true) {
         const QStringView line = lines[next++];
         if (line.startsWith(QLatin1Char('['))) {
-            const QStringView name = line.size() < 2 ? QStringView() : line.mid(1, line.size() - 2);
+            const QStringView name = sectionNameOfLine(line);
             if (name.toString().toUpper() == section) {
                 found = true;
                 break;
@@ -72,7 +85,7 @@ QList<Query> queriesFor(const QByteArray& bytes)
     const QString text = TextCodec::decodeFile(bytes);
     for (const QStringView line : TextCodec::splitLines(text)) {
         if (line.startsWith(QLatin1Char('['))) {
-            sections << (line.size() < 2 ? QString() : line.mid(1, line.size() - 2).toString()).toUpper();
+            sections << sectionNameOfLine(line).toString().toUpper();
         } else if (const qsizetype equals = line.indexOf(QLatin1Char('=')); equals >= 0) {
             const QString key = line.first(equals).toString();
             keys << key << key.toLower() << key.trimmed();

@@ -1,0 +1,79 @@
+#include "RowMoveBenchmark.h"
+
+#include "grid/Grid.h"
+#include "mainwindow/frmTranslator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace quillby::bench {
+
+namespace {
+
+[[noreturn]] void die(const char* what)
+{
+    std::fprintf(stderr, "bench: %s\n", what);
+    std::exit(1);
+}
+
+} // namespace
+
+void runRowMoveBenchmarks(const SyntheticJob& job50k, const Timer& medianMs, const Reporter& report)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quillby_bench";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+
+    // Another language's file of the same job, about 3 MB, as the reference.
+    QTemporaryDir folder;
+    const SyntheticJob other = generateJob(folder.path(), 200, 250, 2);
+    const QString settings = QDir(folder.path()).filePath(QStringLiteral("quillby.ini"));
+    QFile file(settings);
+    if (!file.open(QIODevice::WriteOnly))
+        die("cannot write the settings");
+    file.write("[frmTranslator]\r\nOriginal=" + job50k.originalFile.toUtf8() + "\r\nTrans=" +
+               job50k.translationFile.toUtf8() + "\r\nAlt=" + other.translationFile.toUtf8() + "\r\nBookmark=2\r\n");
+    file.close();
+    report("reference_size_50k", double(QFile(other.translationFile).size()) / (1024.0 * 1024.0), "MiB");
+
+    frmTranslator window;
+    if (!window.Load({settings, QDir(folder.path()).filePath(QStringLiteral("instance.lock")), folder.path()}))
+        die("the window did not start");
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.JobLoaded() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents();
+    if (!window.JobLoaded() || window.grid()->Rows() < int(job50k.keys.size()))
+        die("the job did not load");
+
+    const double load = medianMs([&] {
+        window.LoadFile();
+        QCoreApplication::processEvents();
+    });
+
+    // Rows far apart, so that no move finds the view where the last one left it.
+    Grid* grid = window.grid();
+    const int rows = grid->Rows() - 1;
+    int step = 0;
+    const double move = medianMs([&] {
+        step = (step + 7919) % rows;
+        grid->SetRow(step + 1);
+        QCoreApplication::processEvents();
+    });
+    report("load_window_50k_ms", load, "ms");
+    report("row_move_ms_50k", move, "ms");
+    report("row_move_vs_load_50k", move / load, "ratio");
+    window.close();
+}
+
+} // namespace quillby::bench
