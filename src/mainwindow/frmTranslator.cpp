@@ -381,6 +381,11 @@ void frmTranslator::LoadFile()
     m_editing->commitPending();
     if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
         return;
+    loadJob();
+}
+
+void frmTranslator::loadJob()
+{
     JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store}, *m_grid->table(), *m_tree, *this);
 }
 
@@ -392,9 +397,12 @@ void frmTranslator::selectJob()
     frmSetup dialog(m_job, m_environment.appFolder, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // Asked before the paths change, so that declining keeps the job that is shown.
+    if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
+        return;
     m_job = dialog.job();
     QCoreApplication::processEvents(); // let the window repaint where the dialog was
-    LoadFile();
+    loadJob();
 }
 
 void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& command)
