@@ -2,6 +2,7 @@
 // generated job. Prints one line per figure: RESULT <name> <value> <unit>.
 
 #include "BatchBenchmark.h"
+#include "FindBenchmark.h"
 #include "LoadBenchmark.h"
 #include "RowMoveBenchmark.h"
 #include "SyntheticJob.h"
@@ -146,6 +147,12 @@ int main(int argc, char* argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], "--load-peak-rss") == 0)
         return loadAndPrintPeakRss(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const Timer timer = [](const std::function<void()>& work) { return medianMs(work); };
+    const Reporter reporter = [](const char* name, double value, const char* unit) { report(name, value, unit); };
+    if (argc == 2 && std::strcmp(argv[1], "--find") == 0) {
+        runFindBenchmarks(timer, reporter);
+        return 0;
+    }
 
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -244,5 +251,6 @@ int main(int argc, char* argv[])
     runBatchBenchmarks(
         job, load50, [](const std::function<void()>& work) { return medianMs(work); },
         [](const char* name, double value, const char* unit) { report(name, value, unit); });
+    runFindBenchmarks(timer, reporter);
     return 0;
 }

@@ -381,6 +381,11 @@ void frmTranslator::LoadFile()
     m_editing->commitPending();
     if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
         return;
+    loadJob();
+}
+
+void frmTranslator::loadJob()
+{
     QStringList problems;
     JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store, &problems}, *m_grid->table(),
                         *m_tree, *this);
@@ -405,13 +410,17 @@ void frmTranslator::selectJob()
 {
     // What is still typed belongs to the job of the moment, before its paths can change.
     m_editing->commitPending();
-    writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
+    if (m_store->hasJob())
+        writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
     frmSetup dialog(m_job, m_environment.appFolder, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // Asked before the paths change, so that declining keeps the job that is shown.
+    if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
+        return;
     m_job = dialog.job();
     QCoreApplication::processEvents(); // let the window repaint where the dialog was
-    LoadFile();
+    loadJob();
 }
 
 void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& command)

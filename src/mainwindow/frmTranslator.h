@@ -100,6 +100,7 @@ private:
     void fitPanes();
     void toggleTreeView();
     void selectJob();
+    void loadJob();
     void runBatchCommand(const std::function<void(CommandHost&)>& command);
     void firstPaint();
     void Unload();

@@ -6,6 +6,7 @@
 #include "app/ProfileAccess.h"
 #include "app/Twips.h"
 #include "grid/Grid.h"
+#include "job/JobStore.h"
 #include "job/frmSetup.h"
 #include "localisation/InterfaceLanguages.h"
 
@@ -344,6 +345,45 @@ private slots:
         expected.replace("Bookmark=2\r\n", "Bookmark=7\r\n");
         expected += "[Common]\r\nLastPath=" + m_job->path(QStringLiteral("picked.lng")).toUtf8() + "\r\n";
         QUILLBY_COMPARE_BYTES(test::readBytes(m_job->settings()), expected);
+    }
+
+    // Rows whose write failed would be lost by the load: declining keeps the job that is shown.
+    void rowsNotSavedAskOnceBeforeThePathsChange_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("declined") << false;
+        QTest::newRow("agreed") << true;
+    }
+
+    void rowsNotSavedAskOnceBeforeThePathsChange()
+    {
+        QFETCH(bool, agree);
+        const QString other = m_job->path(QStringLiteral("fr.lng"));
+        QVERIFY(test::writeBytes(other, OtherTranslationBytes));
+        auto window = start();
+        QVERIFY(window);
+        QVERIFY(QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner));
+        QVERIFY(window->grid()->SetRow(2));
+        window->grid()->SetFocus();
+        QTest::keyClicks(window->grid(), QStringLiteral("T"));
+        QTRY_VERIFY(window->grid()->findChild<QLineEdit*>());
+        QTest::keyClick(window->grid()->findChild<QLineEdit*>(), Qt::Key_Return);
+        QTRY_COMPARE(window->jobStore()->row(2).state, RowState::NotSaved);
+        QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_messages->messages.clear();
+
+        m_messages->answer = agree ? QMessageBox::Yes : QMessageBox::No;
+        QVERIFY(selectJob(*window, [&](frmSetup& dialog) {
+            retype(fileName(dialog, 1), other);
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+        }));
+        QCOMPARE(m_messages->messages.size(), 1);
+        QCOMPARE(m_messages->messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        const QString shown = agree ? other : m_job->translation();
+        QCOMPARE(window->job().TranslationFile, shown);
+        QCOMPARE(window->jobStore()->job().TranslationFile, shown);
+        QCOMPARE(window->grid()->TextMatrix(2, 1), agree ? QStringLiteral("Fenêtre principale") : QStringLiteral("T"));
+        QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), JobFixture::TranslationBytes);
     }
 
     void typedTextGoesToTheFileItWasTypedFor()

@@ -1,6 +1,7 @@
 #include "job/JobStore.h"
 #include "mainwindow/RowSearch.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QtTest>
 
@@ -61,6 +62,41 @@ private slots:
             QCOMPARE(examined[i], qMax(first, 1) + int(i));
         if (found)
             QCOMPARE(examined.constLast(), found);
+    }
+
+    // The in-place comparison against the plain rule, on random texts mixing characters whose
+    // upper case is one Latin-1 character with those that grow, leave Latin-1 or have none.
+    void agreesWithUpperCasingBothSides()
+    {
+        QString alphabet = QStringLiteral(u"aAsSz\u00E9\u00C9\u00DF\u00FF\u0178\u00B5\u00E6\u00F7 #"
+                                          u"\u0131\u017F\uFB01\u03A3\u03C2\u0149\u1E9E\U00010428\U00010400");
+        alphabet += QChar(0);
+        QRandomGenerator random(7);
+        auto randomText = [&](int maxLength) {
+            QString text;
+            const int length = random.bounded(maxLength + 1);
+            for (int i = 0; i < length; ++i) {
+                const int at = random.bounded(int(alphabet.size()));
+                if (alphabet[at].isSurrogate()) {
+                    const int pair = at - (alphabet[at].isLowSurrogate() ? 1 : 0);
+                    text += alphabet.mid(pair, 2);
+                } else {
+                    text += alphabet[at];
+                }
+            }
+            return text;
+        };
+        int matches = 0;
+        for (int round = 0; round < 200000; ++round) {
+            const QString text = randomText(8);
+            const QString what = randomText(3);
+            const bool expected = !text.isEmpty() && text.toUpper().contains(what.toUpper());
+            if (RowSearch::holds(text, what) != expected)
+                QFAIL(qPrintable(QStringLiteral("\"%1\" holds \"%2\": expected %3")
+                                     .arg(text, what, expected ? QStringLiteral("yes") : QStringLiteral("no"))));
+            matches += expected ? 1 : 0;
+        }
+        QVERIFY(matches > 10000); // both answers were tried often
     }
 
     // The store's rows as the grid shows them: a section row has no translation, and a row
