@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,9 +166,12 @@ Result readUnlessSame(const QString& path, const QByteArray& known, QByteArray& 
     QByteArray data;
     qsizetype total = 0;
     if (size == known.size()) {
-        char piece[64 * 1024];
+        // Large pieces: here a system call costs about as much as comparing 100 KiB.
+        constexpr qsizetype kPiece = 256 * 1024;
+        thread_local const std::unique_ptr<char[]> buffer(new char[kPiece]);
+        char* piece = buffer.get();
         for (;;) {
-            const qsizetype wanted = std::min<qsizetype>(sizeof piece, known.size() - total);
+            const qsizetype wanted = std::min<qsizetype>(kPiece, known.size() - total);
             // One byte more at the end tells whether the file has grown since.
             const ssize_t n = readSome(file.get(), piece, wanted > 0 ? wanted : 1);
             if (n < 0)

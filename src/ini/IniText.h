@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 #include <type_traits>
@@ -124,6 +125,33 @@ public:
     qsizetype nonAsciiLines = 0;
     bool keepEncoding = false; // a rebuilt file stays Windows-1252 while its text is still ASCII
 
+    // Lines of the loaded text keep their ids 0 to originalCount - 1, in file order; written
+    // lines come after. Anchors are the loaded lines that were changed or that new lines
+    // follow, by id, with the span each had in the text: output copies the text between
+    // them whole, without a walk over every line.
+    struct Anchor
+    {
+        qsizetype id;
+        qsizetype from;
+        qsizetype to;
+    };
+    qsizetype originalCount = 0;
+    std::vector<Anchor> anchors;
+
+    // Records a loaded line as an anchor; called before the line changes.
+    void anchor(qsizetype id)
+    {
+        if (id < 0 || id >= originalCount)
+            return;
+        const auto at = std::lower_bound(anchors.begin(), anchors.end(), id,
+                                         [](const Anchor& a, qsizetype wanted) { return a.id < wanted; });
+        if (at != anchors.end() && at->id == id)
+            return;
+        const Line& line = lines[size_t(id)];
+        const qsizetype to = line.start + line.length + (line.eolInText ? eolLength(line.eol) : 0);
+        anchors.insert(at, Anchor{id, line.start, to});
+    }
+
     const Unit* content(const Line& line) const { return (line.added ? U::data(added) : U::data(text)) + line.start; }
 
     QString decode(const Unit* p, qsizetype n) const
@@ -222,6 +250,7 @@ public:
         else
             scanUnits();
         units = text.size() - begin;
+        originalCount = qsizetype(lines.size());
     }
 
     // Line by line over any text: the plain way.
@@ -524,6 +553,7 @@ public:
                              ((status & NonAscii) ? 1 : 0) - ((line.utf8 & NonAscii) ? 1 : 0), refusal))
             return false;
 
+        anchor(id);
         Line& changed = lines[size_t(id)];
         countUtf8(changed.utf8, -1);
         countUtf8(status, 1);
@@ -557,6 +587,7 @@ public:
             if (last == kNoLine)
                 last = id;
         } else {
+            anchor(previous);
             Line& before = lines[size_t(previous)];
             if (before.eol == Eol::None) {
                 // The last line had no line end: it gets one, and the new last line goes without.
@@ -678,6 +709,38 @@ public:
         out.reserve(begin + units);
         const Unit* original = U::data(text);
         U::append(out, original, begin);
+        if (originalCount == 0) {
+            for (qsizetype id = first; id != kNoLine; id = lines[size_t(id)].next)
+                appendLine(out, lines[size_t(id)]);
+        } else {
+            qsizetype from = begin;
+            for (const Anchor& a : anchors) {
+                U::append(out, original + from, a.from - from);
+                // The anchor, then the written lines that follow it up to the next loaded one.
+                qsizetype id = a.id;
+                do {
+                    appendLine(out, lines[size_t(id)]);
+                    id = lines[size_t(id)].next;
+                } while (id != kNoLine && id >= originalCount);
+                from = a.to;
+            }
+            U::append(out, original + from, text.size() - from);
+        }
+        Q_ASSERT(out == serializeLineByLine());
+    }
+
+    void appendLine(Storage& out, const Line& line) const
+    {
+        U::append(out, content(line), line.length);
+        appendEol(out, line.eol);
+    }
+
+    // The plain way, which debug builds check the fast one against.
+    Storage serializeLineByLine() const
+    {
+        Storage out;
+        const Unit* original = U::data(text);
+        U::append(out, original, begin);
         qsizetype runStart = -1;
         qsizetype runEnd = -1;
         const auto flush = [&] {
@@ -700,10 +763,10 @@ public:
                 continue;
             }
             flush();
-            U::append(out, content(line), line.length);
-            appendEol(out, line.eol);
+            appendLine(out, line);
         }
         flush();
+        return out;
     }
 
     static void appendEol(Storage& out, Eol eol)

@@ -181,7 +181,7 @@ void FileReaderTest::readUnlessSame_data()
     QTest::addColumn<std::optional<QByteArray>>("file"); // none: no file
 
     // Larger than the piece compared at a time.
-    QByteArray large(200 * 1024, 'x');
+    QByteArray large(600 * 1024, 'x');
     for (qsizetype i = 0; i < large.size(); i += 97)
         large[i] = char('a' + i % 26);
     const auto changedAt = [&](qsizetype at) {
@@ -191,7 +191,7 @@ void FileReaderTest::readUnlessSame_data()
     };
     QTest::newRow("the same") << large << std::optional(large);
     QTest::newRow("same size, first byte differs") << large << std::optional(changedAt(0));
-    QTest::newRow("same size, a byte past the first piece differs") << large << std::optional(changedAt(150000));
+    QTest::newRow("same size, a byte past the first piece differs") << large << std::optional(changedAt(400000));
     QTest::newRow("same size, last byte differs") << large << std::optional(changedAt(large.size() - 1));
     QTest::newRow("longer") << large << std::optional(large + "tail");
     QTest::newRow("shorter") << large << std::optional(large.chopped(1));
