@@ -2,6 +2,7 @@
 
 #include "commands/CommandHost.h"
 
+#include <QDir>
 #include <QList>
 #include <QString>
 
@@ -35,6 +36,26 @@ public:
     {
         busy = on;
         busyTurns += on ? 1 : 0;
+    }
+
+    // Why what was shown is not a confirmed question followed by a failure report: with the
+    // caption, naming the file and the reason, without the words of success, the pointer
+    // back to normal. Empty when it is.
+    QString whyNotAFailureReport(const QString& caption, const QString& path, const QString& reason,
+                                 const QString& successWords) const
+    {
+        if (boxes.size() != 2)
+            return QStringLiteral("%1 boxes were shown, not a question and a report").arg(boxes.size());
+        const Box& report = boxes[1];
+        if (report.icon != Icon::Critical || report.caption != caption)
+            return QStringLiteral("the report is not a failure with the caption \"%1\"").arg(caption);
+        if (!report.text.contains(QDir::toNativeSeparators(path)) || !report.text.contains(reason, Qt::CaseInsensitive))
+            return QStringLiteral("the report does not name %1 and \"%2\": %3").arg(path, reason, report.text);
+        if (report.text.contains(successWords))
+            return QStringLiteral("the report speaks of success: %1").arg(report.text);
+        if (busy)
+            return QStringLiteral("the pointer is still busy");
+        return QString();
     }
 
     bool answerYes = true;

@@ -210,14 +210,9 @@ private slots:
         if (QFileInfo(path).isFile())
             QUILLBY_COMPARE_BYTES(test::readBytes(path), OldOutput);
         QCOMPARE(folder.entries(), entries);
-        QCOMPARE(host.boxes.size(), 2);
-        const RecordingHost::Box& message = host.boxes[1];
-        QCOMPARE(message.icon, CommandHost::Icon::Critical);
-        QCOMPARE(message.caption, QStringLiteral("Extract Different Only"));
-        QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
-        QVERIFY2(message.text.contains(reason, Qt::CaseInsensitive), qPrintable(message.text));
-        QVERIFY2(!message.text.contains(QStringLiteral("extracted in the file")), qPrintable(message.text));
-        QVERIFY(!host.busy);
+        const QString problem = host.whyNotAFailureReport(QStringLiteral("Extract Different Only"), path, reason,
+                                                          QStringLiteral("extracted in the file"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };
 

@@ -218,14 +218,9 @@ private slots:
         if (QFileInfo(path).isFile())
             QUILLBY_COMPARE_BYTES(test::readBytes(path), bytes);
         QCOMPARE(folder.entries(), entries);
-        QCOMPARE(host.boxes.size(), 2);
-        const RecordingHost::Box& message = host.boxes[1];
-        QCOMPARE(message.icon, CommandHost::Icon::Critical);
-        QCOMPARE(message.caption, QStringLiteral("Purge File"));
-        QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
-        QVERIFY2(message.text.contains(reason, Qt::CaseInsensitive), qPrintable(message.text));
-        QVERIFY2(!message.text.contains(QStringLiteral("keys (")), qPrintable(message.text));
-        QVERIFY(!host.busy);
+        const QString problem =
+            host.whyNotAFailureReport(QStringLiteral("Purge File"), path, reason, QStringLiteral("keys ("));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void refusedRebuildChangesNothing_data()

@@ -194,12 +194,9 @@ private slots:
         QCOMPARE(rowsOf(m_store), before);
         if (QFileInfo(path).isFile())
             QUILLBY_COMPARE_BYTES(test::readBytes(path), Translation);
-        QCOMPARE(host.boxes.size(), 2);
-        const RecordingHost::Box& message = host.boxes[1];
-        QCOMPARE(message.icon, CommandHost::Icon::Critical);
-        QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
-        QVERIFY2(message.text.contains(reason, Qt::CaseInsensitive), qPrintable(message.text));
-        QVERIFY2(!message.text.contains(QStringLiteral("substitutions")), qPrintable(message.text));
+        const QString problem =
+            host.whyNotAFailureReport(QStringLiteral("Global Replace"), path, reason, QStringLiteral("substitutions"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };
 
