@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTreeView>
 #include <QtTest>
 
@@ -316,6 +317,26 @@ private slots:
             QVERIFY2(unfocused.pixel(edge) != focused.pixel(edge),
                      qPrintable(QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y())));
         QCOMPARE(box->viewport()->geometry(), text);
+    }
+
+    void statusBarPanelsFitInTheBar()
+    {
+        JobFixture job;
+        job.writeSettings();
+        auto window = job.start();
+        QVERIFY(window);
+        QStatusBar* bar = window->statusBar();
+        QCOMPARE(bar->geometry().bottom(), window->rect().bottom());
+        int panels = 0;
+        for (QWidget* panel : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!panel->isVisible())
+                continue;
+            ++panels;
+            const QString name = panel->objectName();
+            QVERIFY2(bar->rect().contains(panel->geometry()), qPrintable(name));
+            QVERIFY2(panel->height() >= panel->minimumSizeHint().height(), qPrintable(name));
+        }
+        QVERIFY(panels >= 1);
     }
 
     void aSecondInstanceIsRefused()
