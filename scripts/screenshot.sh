@@ -54,16 +54,17 @@ shoot() {
     "
 }
 
-# The close-ups crop the screen; the window sits at 0,0, 1000 x 640 pixels, without a frame.
+# The close-ups crop the screen around the window, wherever the program placed it.
 settings
 shoot "
     import -window root '$out/screenshot.png'
-    xdotool key alt+f; sleep 1
-    import -window root -crop 330x200+0+0 +repage '$out/menu.png'
-    xdotool key Escape Escape; sleep 0.5
-    import -window root -crop 1000x90+0+570 +repage '$out/statusbar.png'
+    eval \$(xdotool getwindowgeometry --shell \$win)
+    xdotool mousemove \$((X + 18)) \$((Y + 8)) click 1; sleep 1
+    import -window root -crop 330x200+\$X+\$Y +repage '$out/menu.png'
+    xdotool key Escape; sleep 0.5
+    import -window root -crop \${WIDTH}x90+\$X+\$((Y + HEIGHT - 70)) +repage '$out/statusbar.png'
     xdotool key shift+Tab; sleep 0.5
-    import -window root -crop 680x170+320+0 +repage '$out/focus.png'
+    import -window root -crop \$((WIDTH - 200))x180+\$((X + 200))+\$Y +repage '$out/focus.png'
 "
 if [ "$shots" = finish ]; then
     rm -f "$out/screenshot.png"

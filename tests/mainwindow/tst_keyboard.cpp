@@ -196,9 +196,13 @@ private slots:
         QHash<int, int> typedFor; // token number -> row it was typed for; -1 where nothing takes text
         QStringList steps;
         QString fault;
+        int typedWrites = 0;
         QObject watching; // ends the watch with this test
         connect(&store(), &JobStore::rowChanged, &watching, [&](int row) {
-            const QString wrong = foreignText(store().row(row).shownTranslation(), row, typedFor);
+            const QString written = store().row(row).shownTranslation();
+            if (written.contains(Token))
+                ++typedWrites;
+            const QString wrong = foreignText(written, row, typedFor);
             if (!wrong.isEmpty() && fault.isEmpty())
                 fault = QStringLiteral("row %1 was written with %2").arg(row).arg(wrong);
         });
@@ -286,8 +290,8 @@ private slots:
         }
         QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral("\nlast steps:\n") +
                                              steps.mid(steps.size() - 15).join(QLatin1Char('\n'))));
-        // And the whole run did write something, from both the box and the cells.
-        QVERIFY(translationBytes() != TallTranslation);
+        // And the run did write what was typed, often enough to have tried the roads above.
+        QVERIFY2(typedWrites >= 30, qPrintable(QString::number(typedWrites)));
     }
 
     void tabInACellEditorWritesItsRowAndReachesTheBox_data()

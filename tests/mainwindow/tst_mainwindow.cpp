@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTreeView>
 #include <QtTest>
 
@@ -394,6 +395,26 @@ private slots:
                  qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
         QVERIFY(frame.width() >= 200 && frame.height() >= 150);
         QVERIFY(frame.top() >= available.top() && frame.left() >= available.left());
+    }
+
+    void statusBarPanelsFitInTheBar()
+    {
+        JobFixture job;
+        job.writeSettings();
+        auto window = job.start();
+        QVERIFY(window);
+        QStatusBar* bar = window->statusBar();
+        QCOMPARE(bar->geometry().bottom(), window->rect().bottom());
+        int panels = 0;
+        for (QWidget* panel : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!panel->isVisible())
+                continue;
+            ++panels;
+            const QString name = panel->objectName();
+            QVERIFY2(bar->rect().contains(panel->geometry()), qPrintable(name));
+            QVERIFY2(panel->height() >= panel->minimumSizeHint().height(), qPrintable(name));
+        }
+        QVERIFY(panels >= 1);
     }
 
     void aSecondInstanceIsRefused()
