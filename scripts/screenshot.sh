@@ -3,6 +3,7 @@
 #   docs/screenshot.png           the main window
 #   docs/screenshot-italiano.png  the main window with its captions in Italian, File menu open
 #   docs/about.png                the About box
+#   docs/review.png               only the untranslated rows, with progress and a warning
 # Usage: scripts/screenshot.sh [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,4 +56,14 @@ shoot "
     import -window \$about '$out/about.png'
     xdotool key Return
 "
-echo "Wrote $out/screenshot.png, $out/screenshot-italiano.png and $out/about.png"
+# Row 102 (Zoom) has a warning: its translation lost the "%%". Edit is the second menu; Show is
+# the last item of it, and its submenu's second item shows only the untranslated rows.
+settings "Bookmark=102"
+shoot "
+    xdotool mousemove 48 10 click 1; sleep 1
+    xdotool key Up Right; sleep 0.5
+    xdotool key Down Return; sleep 1
+    xdotool mousemove 700 600
+    import -window root '$out/review.png'
+"
+echo "Wrote $out/screenshot.png, $out/screenshot-italiano.png, $out/about.png and $out/review.png"
