@@ -8,6 +8,7 @@
 #   docs/focus.png                the text boxes, with the focus in the translation box
 #   docs/screenshot-scale2.png    the main window at twice the scale (QT_SCALE_FACTOR=2)
 #   docs/screenshot-dark.png      the main window under a dark desktop palette
+#   docs/review.png               only the untranslated rows, with progress and a warning
 # Usage: scripts/screenshot.sh [output folder] [all|finish]
 # "finish" takes only the three close-ups.
 set -euo pipefail
@@ -109,5 +110,17 @@ KDE
 settings
 shoot "import -window root '$out/screenshot-dark.png'" 1100x720 XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 \
     XDG_CONFIG_HOME="$work/config"
+
+# Row 102 (Zoom) has a warning: its translation lost the "%%". Edit is the second menu; Show is
+# the last item of it, and its submenu's second item shows only the untranslated rows.
+settings "Bookmark=102"
+shoot "
+    eval \$(xdotool getwindowgeometry --shell \$win)
+    xdotool mousemove \$((X + 48)) \$((Y + 10)) click 1; sleep 1
+    xdotool key Up Right; sleep 0.5
+    xdotool key Down Return; sleep 1
+    xdotool mousemove 700 600
+    import -window root '$out/review.png'
+"
 
 echo "Wrote the screenshots to $out"

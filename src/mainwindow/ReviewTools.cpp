@@ -13,6 +13,7 @@
 #include "review/RowWarnings.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QActionGroup>
 #include <QApplication>
 #include <QMainWindow>
@@ -161,7 +162,12 @@ void ReviewTools::afterReset()
 
 void ReviewTools::rowChanged(int row)
 {
-    refreshVisibility(row);
+    // A batch changes many rows one after another; their rows are shown or hidden together.
+    if (m_filter != RowFilter::All) {
+        if (m_pendingRows.isEmpty())
+            QMetaObject::invokeMethod(this, &ReviewTools::refreshPendingRows, Qt::QueuedConnection);
+        m_pendingRows.insert(row);
+    }
     if (row == m_controls.grid->Row())
         updateActions();
 }
@@ -204,15 +210,22 @@ bool ReviewTools::rowShows(int row) const
 
 void ReviewTools::applyFilter()
 {
+    m_pendingRows.clear();
     Grid* grid = m_controls.grid;
     const int current = grid->Row();
     const QList<bool> visible = RowFilter(m_store, *m_progress, *m_warnings).visibleRows(m_filter);
+    // With its updates off, the header does not work out every row's position again for each
+    // row hidden; that made a large job take seconds.
+    QHeaderView* header = grid->verticalHeader();
+    header->setUpdatesEnabled(false);
     for (int row = 1; row <= visible.size(); ++row) {
         const bool hide = !visible[row - 1] && row != current;
         if (grid->isRowHidden(row - 1) != hide)
             grid->setRowHidden(row - 1, hide);
     }
+    header->setUpdatesEnabled(true);
     showRow(current);
+    grid->viewport()->update();
 }
 
 void ReviewTools::refreshVisibility(int row)
@@ -224,6 +237,20 @@ void ReviewTools::refreshVisibility(int row)
     const int section = m_progress->sectionOf(row);
     if (section != 0 && section != row)
         grid->setRowHidden(section - 1, !rowShows(section));
+}
+
+void ReviewTools::refreshPendingRows()
+{
+    if (m_pendingRows.isEmpty())
+        return;
+    QHeaderView* header = m_controls.grid->verticalHeader();
+    header->setUpdatesEnabled(false);
+    for (int row : std::as_const(m_pendingRows))
+        refreshVisibility(row);
+    m_pendingRows.clear();
+    header->setUpdatesEnabled(true);
+    showRow(m_controls.grid->Row());
+    m_controls.grid->viewport()->update();
 }
 
 void ReviewTools::showRow(int row)

@@ -8,6 +8,7 @@
 #include "review/RowStepper.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 
@@ -83,6 +84,7 @@ private:
     void updateActions();
     void applyFilter();
     void refreshVisibility(int row);
+    void refreshPendingRows();
     bool rowShows(int row) const;
     void goTo(const RowStepper::Found& found);
     void showRow(int row);
@@ -104,6 +106,7 @@ private:
 
     RowFilter::Mode m_filter = RowFilter::All;
     int m_lastRow = 0;
+    QSet<int> m_pendingRows; // changed while a filter is on, to be shown or hidden
 
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
