@@ -147,16 +147,24 @@ int main(int argc, char* argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], "--load-peak-rss") == 0)
         return loadAndPrintPeakRss(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    const Timer timer = [](const std::function<void()>& work) { return medianMs(work); };
+    const Timer timeMedian = [](const std::function<void()>& work) { return medianMs(work); };
     const Reporter reporter = [](const char* name, double value, const char* unit) { report(name, value, unit); };
     if (argc == 2 && std::strcmp(argv[1], "--find") == 0) {
-        runFindBenchmarks(timer, reporter);
+        runFindBenchmarks(timeMedian, reporter);
         return 0;
     }
 
     QTemporaryDir dir;
     if (!dir.isValid())
         die("no temporary folder");
+    // Only the row changes, many of them: for a profiler.
+    if (argc == 3 && std::strcmp(argv[1], "--row-move") == 0) {
+        const int runs = std::atoi(argv[2]);
+        runRowMoveBenchmarks(
+            generateJob(dir.path(), 200, kKeysPerSection),
+            [runs](const std::function<void()>& work) { return medianMs(work, runs); }, reporter);
+        return 0;
+    }
 
     // The 50,000-key job: the floor, inih against the engine, and one write.
     const SyntheticJob job = generateJob(dir.path(), 200, kKeysPerSection);
@@ -251,6 +259,6 @@ int main(int argc, char* argv[])
     runBatchBenchmarks(
         job, load50, [](const std::function<void()>& work) { return medianMs(work); },
         [](const char* name, double value, const char* unit) { report(name, value, unit); });
-    runFindBenchmarks(timer, reporter);
+    runFindBenchmarks(timeMedian, reporter);
     return 0;
 }

@@ -177,7 +177,8 @@ void editCommit(const QString& folder, const SyntheticJob& job, int runs)
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(editor, Qt::Key_Return);
-        grid->viewport()->repaint();
+        // The repaint of what changed, as the user sees it: the cell, the box, the progress.
+        QCoreApplication::processEvents();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         // Checked before any further event: the write and the colour belong to the key event.
         if (grid->table()->TextMatrix(row, TranslationTable::TranslationColumn) != text ||

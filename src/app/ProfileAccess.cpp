@@ -39,6 +39,11 @@ Result WriteProfileValue(const QString& file, const QString& section, const QStr
     return documents().write(file, [&](IniDocument& document) { return document.setValue(section, key, value); });
 }
 
+Result ChangeProfileDocument(const QString& file, const std::function<Result(IniDocument&)>& change)
+{
+    return documents().write(file, change);
+}
+
 void SetSettingsFile(const QString& path)
 {
     settingsFilePath() = path;

@@ -5,6 +5,7 @@
 #include "grid/KeyCodes.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -56,6 +57,9 @@ Grid::Grid(QWidget* parent)
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+    // The header shows no selection, yet with the table's selection model it would repaint
+    // its section, style sheet and all, on every row change.
+    horizontalHeader()->setSelectionModel(new QItemSelectionModel(m_table, horizontalHeader()));
     SetColWidth(TranslationTable::OriginalColumn, InitialOriginalWidth);
     SetColWidth(TranslationTable::TranslationColumn, InitialTranslationWidth);
 

@@ -52,8 +52,12 @@ Result DocumentCache::write(const QString& path, const std::function<Result(IniD
     Entry* entry = nullptr;
     if (Result refreshed = refresh(path, entry); !refreshed)
         return refreshed;
-    if (Result changed = change(entry->document); !changed)
+    if (Result changed = change(entry->document); !changed) {
+        // A change of many keys may have stopped half-way: the document no longer stands for
+        // the file.
+        m_entries.erase(m_entries.begin());
         return changed;
+    }
     entry->document.toBytes(m_spare);
     if (Result written = AtomicFile::write(path, m_spare); !written) {
         // The document holds the change and the file does not: drop it.

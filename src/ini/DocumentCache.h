@@ -27,7 +27,7 @@ public:
     Result read(const QString& path, const IniDocument*& document);
 
     // Reads the document as above, applies the change to it and writes the file atomically.
-    // A change that fails must leave the document as it was; the file is then not written.
+    // When the change fails, the file is not written and the kept document is dropped.
     Result write(const QString& path, const std::function<Result(IniDocument&)>& change);
 
     void clear() { m_entries.clear(); }

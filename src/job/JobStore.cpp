@@ -1,5 +1,6 @@
 #include "job/JobStore.h"
 
+#include "app/ProfileAccess.h"
 #include "ini/IniDocument.h"
 
 #include <QFileInfo>
@@ -73,17 +74,25 @@ void JobStore::store(int row, const QString& text, RowState state)
 
 Result JobStore::writeFile(const QList<Edit>& edits) const
 {
+    // Each way of reading gets its write: the literal one changes the very line it read.
+    const auto change = [&](IniDocument& document) {
+        for (const Edit& edit : edits) {
+            const JobRow& target = m_rows[edit.row - 1];
+            const Result set = m_safeMode ? document.setLiteralValue(target.section, target.key, edit.text)
+                                          : document.setValue(target.section, target.key, edit.text);
+            if (!set)
+                return set;
+        }
+        return Result::success();
+    };
+    if (!m_safeMode)
+        return ChangeProfileDocument(m_job.TranslationFile, change); // reuses the parse of the last write
+    // Literal writes keep no name index, so they get a document of their own.
     IniDocument document;
     if (Result loaded = IniDocument::load(m_job.TranslationFile, document); !loaded)
         return loaded;
-    for (const Edit& edit : edits) {
-        const JobRow& target = m_rows[edit.row - 1];
-        // Each way of reading gets its write: the literal one changes the very line it read.
-        const Result set = m_safeMode ? document.setLiteralValue(target.section, target.key, edit.text)
-                                      : document.setValue(target.section, target.key, edit.text);
-        if (!set)
-            return set;
-    }
+    if (Result changed = change(document); !changed)
+        return changed;
     return document.save(m_job.TranslationFile);
 }
 

@@ -154,6 +154,9 @@ void frmTranslator::buildControls()
     m_labelPath->setObjectName(QStringLiteral("LabelPath"));
     m_labelPath->setFont(arial(true));
     m_labelPath->setTextFormat(Qt::PlainText);
+    // Its text changes with every row; its size must not, or each move would lay out and
+    // repaint the whole window.
+    m_labelPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     design(m_labelPath, 0, 0, 7000, 285);
 
     m_txtOriginal = new QPlainTextEdit(m_client);
@@ -187,6 +190,7 @@ void frmTranslator::buildControls()
     m_statusPanel = new QLabel(bar);
     m_statusPanel->setObjectName(QStringLiteral("StatusBarPanel1"));
     m_statusPanel->setTextFormat(Qt::PlainText);
+    m_statusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(m_statusPanel, 1);
 }
 
