@@ -161,6 +161,19 @@ Result replace(const QString& path, const QString& target, const QByteArray& byt
 
 #else
 
+// Qt reports a short write without its reason. Writing on from there either gets further
+// or fails with the system's reason, as the loop of the POSIX branch does.
+bool writeAll(QSaveFile& file, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 Result replace(const QString& path, const QString& target, const QByteArray& bytes)
 {
     const QFileInfo old(target);
@@ -177,9 +190,11 @@ Result replace(const QString& path, const QString& target, const QByteArray& byt
 
     // Until commit() the bytes go to a temporary file beside the old one, which the
     // destructor removes on any failure; it never falls back to writing in place.
+    // Unbuffered: a buffered small file would first reach the disk in commit(), which does
+    // not report a failed flush.
     QSaveFile file(target);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(path, file.errorString());
     // Qt keeps the mode bits it knows of. It cannot set a file's owner, group, setuid or
     // setgid, so a replaced file loses those. A file system without modes refuses this; the
@@ -187,9 +202,7 @@ Result replace(const QString& path, const QString& target, const QByteArray& byt
     if (old.exists())
         (void)file.setPermissions(mode);
 
-    // Small files sit in Qt's buffer until flushed, and commit() would not report a failed
-    // flush: every step is checked here before the rename.
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!writeAll(file, bytes) || !file.flush())
         return failure(path, file.errorString());
     if (const qint64 written = file.size(); written != bytes.size())
         return shortWriteFailure(path, written, bytes.size());

@@ -167,28 +167,33 @@ void AtomicFileTest::failedWriteLeavesTheOldFile_data()
 {
     QTest::addColumn<WriteFailure>("failure");
     QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<qint64>("spare"); // room left on a full disk
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("read-only file") << WriteFailure::ReadOnlyFile << qsizetype(100) << QStringLiteral("read-only");
-    QTest::newRow("read-only folder") << WriteFailure::ReadOnlyFolder << qsizetype(100)
+    const QString noSpace = QStringLiteral("No space left on device");
+    QTest::newRow("read-only file") << WriteFailure::ReadOnlyFile << qsizetype(100) << qint64(0)
+                                    << QStringLiteral("read-only");
+    QTest::newRow("read-only folder") << WriteFailure::ReadOnlyFolder << qsizetype(100) << qint64(0)
                                       << QStringLiteral("Permission denied");
-    QTest::newRow("vanished folder") << WriteFailure::VanishedFolder << qsizetype(100)
+    QTest::newRow("vanished folder") << WriteFailure::VanishedFolder << qsizetype(100) << qint64(0)
                                      << QStringLiteral("No such file");
     QTest::newRow("a folder in its place")
-        << WriteFailure::PathIsFolder << qsizetype(100) << QStringLiteral("it is a folder");
+        << WriteFailure::PathIsFolder << qsizetype(100) << qint64(0) << QStringLiteral("it is a folder");
     // A small file may sit in a write buffer until the last moment.
-    QTest::newRow("full disk, a small file")
-        << WriteFailure::FullDisk << qsizetype(9784) << QStringLiteral("No space left on device");
+    QTest::newRow("full disk, a small file") << WriteFailure::FullDisk << qsizetype(9784) << qint64(0) << noSpace;
+    QTest::newRow("full disk, room for part of the file")
+        << WriteFailure::FullDisk << qsizetype(9784) << qint64(4096) << noSpace;
     QTest::newRow("full disk, a file larger than a write buffer")
-        << WriteFailure::FullDisk << qsizetype(40000) << QStringLiteral("No space left on device");
+        << WriteFailure::FullDisk << qsizetype(40000) << qint64(0) << noSpace;
 }
 
 void AtomicFileTest::failedWriteLeavesTheOldFile()
 {
     QFETCH(WriteFailure, failure);
     QFETCH(qsizetype, size);
+    QFETCH(qint64, spare);
     QFETCH(QString, reason);
-    test::FailingFolder folder(failure);
+    test::FailingFolder folder(failure, spare);
     const QString path = folder.filePath(QStringLiteral("job.ini"));
     const QByteArray old = test::translatedFile(size);
     if (const QString whyNot = folder.arrange(QStringLiteral("job.ini"), old); !whyNot.isEmpty())
