@@ -1,11 +1,20 @@
-# quillby_add_test(<name> SOURCES <files...> [LIBS <libs...>] [GUI])
+# quillby_add_test(<name> SOURCES <files...> [LIBS <libs...>] [DEFINES <defines...>] [GUI] [WITHOUT_CORE])
 # Registers one QtTest executable with CTest. Every test links the core library and the
 # test-support library and sees the fixture folder as QUILLBY_FIXTURES. GUI tests link the
-# widgets library and run on the offscreen platform.
+# widgets library and run on the offscreen platform. A test WITHOUT_CORE links neither
+# library but the core-free test files, and builds the core sources it needs from SOURCES,
+# for instance with DEFINES that pick another branch of them.
 function(quillby_add_test name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;WITHOUT_CORE" "" "SOURCES;LIBS;DEFINES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE quillby_test_support Qt6::Test ${ARG_LIBS})
+    if(ARG_WITHOUT_CORE)
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} PRIVATE quillby_test_files)
+    else()
+        target_link_libraries(${name} PRIVATE quillby_test_support)
+    endif()
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
     if(ARG_GUI)
         target_link_libraries(${name} PRIVATE quillby_gui)
     endif()

@@ -1,16 +1,22 @@
 #include "ini/AtomicFile.h"
 
 #include "ini/FileReader.h"
+#include "ini/PlatformFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#if QUILLBY_POSIX_FILE_IO
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QSaveFile>
+#endif
 
 namespace quillby::AtomicFile {
 
@@ -21,9 +27,16 @@ Result failure(const QString& path, const QString& reason)
     return Result::failure(QStringLiteral("Could not save \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
 }
 
-Result systemFailure(const QString& path, int error)
+// A user with full rights, such as root, could replace a file that has no write permission
+// at all. Such a file was marked read-only on purpose, so it stays untouched.
+Result readOnlyFailure(const QString& path)
 {
-    return failure(path, error != 0 ? qt_error_string(error) : QStringLiteral("the system gave no reason"));
+    return failure(path, QStringLiteral("the file is read-only"));
+}
+
+Result shortWriteFailure(const QString& path, qint64 written, qint64 wanted)
+{
+    return failure(path, QStringLiteral("only %1 of %2 bytes reached the disk").arg(written).arg(wanted));
 }
 
 // A link stays a link: the file it points to is the one replaced.
@@ -37,6 +50,13 @@ QString resolveLinks(const QString& path)
         target = info.symLinkTarget();
     }
     return target;
+}
+
+#if QUILLBY_POSIX_FILE_IO
+
+Result systemFailure(const QString& path, int error)
+{
+    return failure(path, error != 0 ? qt_error_string(error) : QStringLiteral("the system gave no reason"));
 }
 
 // The new file is made beside the old one, so that the rename stays on one file system.
@@ -74,11 +94,8 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-} // namespace
-
-Result write(const QString& path, const QByteArray& bytes)
+Result replace(const QString& path, const QString& target, const QByteArray& bytes)
 {
-    const QString target = resolveLinks(path);
     struct stat old = {};
     bool exists = false;
     if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
@@ -86,10 +103,8 @@ Result write(const QString& path, const QByteArray& bytes)
         // Replacing a device or a FIFO would put a plain file in its place.
         if (const QString refusal = FileReader::refusalForNode(old.st_mode); !refusal.isEmpty())
             return failure(path, refusal);
-        // A user with full rights, such as root, could replace a file that has no write
-        // permission at all. Such a file was marked read-only on purpose, so it stays untouched.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return failure(path, QStringLiteral("the file is read-only"));
+            return readOnlyFailure(path);
     } else if (errno != ENOENT) {
         return systemFailure(path, errno);
     }
@@ -100,9 +115,12 @@ Result write(const QString& path, const QByteArray& bytes)
     const int fd = createTemporary(target, exists ? S_IRUSR | S_IWUSR : 0666, temporary);
     if (fd < 0)
         return systemFailure(path, errno);
-    const auto fail = [&](int error) {
+    const auto discard = [&] {
         ::close(fd);
         ::unlink(temporary.constData());
+    };
+    const auto fail = [&](int error) {
+        discard();
         return systemFailure(path, error);
     };
     if (exists) {
@@ -125,10 +143,8 @@ Result write(const QString& path, const QByteArray& bytes)
     if (::fstat(fd, &written) != 0)
         return fail(errno);
     if (written.st_size != bytes.size()) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return failure(path,
-                       QStringLiteral("only %1 of %2 bytes reached the disk").arg(written.st_size).arg(bytes.size()));
+        discard();
+        return shortWriteFailure(path, written.st_size, bytes.size());
     }
     if (::close(fd) != 0) {
         const int error = errno;
@@ -141,6 +157,68 @@ Result write(const QString& path, const QByteArray& bytes)
         return systemFailure(path, error);
     }
     return Result::success();
+}
+
+#else
+
+// Qt reports a short write without its reason. Writing on from there either gets further
+// or fails with the system's reason, as the loop of the POSIX branch does.
+bool writeAll(QSaveFile& file, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+Result replace(const QString& path, const QString& target, const QByteArray& bytes)
+{
+    const QFileInfo old(target);
+    // What Qt calls the current user's permissions are not the file's own mode bits.
+    const QFileDevice::Permissions mode =
+        old.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    if (old.exists()) {
+        // Replacing a device or a FIFO would put a plain file in its place.
+        if (const QString refusal = FileReader::refusalForInfo(old); !refusal.isEmpty())
+            return failure(path, refusal);
+        if (!(mode & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
+            return readOnlyFailure(path);
+    }
+
+    // Until commit() the bytes go to a temporary file beside the old one, which the
+    // destructor removes on any failure; it never falls back to writing in place.
+    // Unbuffered: a buffered small file would first reach the disk in commit(), which does
+    // not report a failed flush.
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure(path, file.errorString());
+    // Qt keeps the mode bits it knows of. It cannot set a file's owner, group, setuid or
+    // setgid, so a replaced file loses those. A file system without modes refuses this; the
+    // write goes on.
+    if (old.exists())
+        (void)file.setPermissions(mode);
+
+    if (!writeAll(file, bytes) || !file.flush())
+        return failure(path, file.errorString());
+    if (const qint64 written = file.size(); written != bytes.size())
+        return shortWriteFailure(path, written, bytes.size());
+    // commit() syncs to disk without saying whether that worked; Qt offers no more.
+    if (!file.commit())
+        return failure(path, file.errorString());
+    return Result::success();
+}
+
+#endif
+
+} // namespace
+
+Result write(const QString& path, const QByteArray& bytes)
+{
+    return replace(path, resolveLinks(path), bytes);
 }
 
 } // namespace quillby::AtomicFile

@@ -1,15 +1,22 @@
 #include "ini/FileReader.h"
 
+#include "ini/PlatformFiles.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+
+#if QUILLBY_POSIX_FILE_IO
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
+#else
+#include <QFileInfo>
+#endif
 
 namespace quillby::FileReader {
 
@@ -20,90 +27,151 @@ Result failure(const QString& path, const QString& reason)
     return Result::failure(QStringLiteral("Could not read \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
 }
 
-QString systemReason(int error)
-{
-    return qt_error_string(error);
-}
-
-class Descriptor
-{
-public:
-    Descriptor() = default;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    void reset(int fd) { m_fd = fd; }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd = -1;
-};
-
 QString tooLarge(qint64 limit)
 {
     return limit == kLargestFile ? QStringLiteral("it is larger than 1 GiB")
                                  : QStringLiteral("it is larger than %1 bytes").arg(limit);
 }
 
-ssize_t readSome(int fd, char* into, qsizetype most)
+QString folderRefusal()
 {
-    ssize_t n = 0;
-    do {
-        n = ::read(fd, into, size_t(most));
-    } while (n < 0 && errno == EINTR);
-    return n;
+    return QStringLiteral("it is a folder");
 }
 
-// Opens the file when it is a regular one, leaving file closed when it does not exist.
-Result openRegular(const QString& path, qint64 limit, Descriptor& file, qint64& size)
+QString specialFileRefusal()
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info = {};
-    if (::stat(name.constData(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return Result::success();
-        return failure(path, systemReason(errno));
-    }
-    if (const QString refusal = refusalForNode(info.st_mode); !refusal.isEmpty())
-        return failure(path, refusal);
+    return QStringLiteral("it is not a regular file");
+}
 
-    // O_NONBLOCK: should a FIFO take the file's place after the check above, opening it
-    // returns at once instead of waiting for a writer. It changes nothing for a regular file.
-    int fd = -1;
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return failure(path, systemReason(errno));
-    file.reset(fd);
-    if (::fstat(fd, &info) != 0)
-        return failure(path, systemReason(errno));
-    if (const QString refusal = refusalForNode(info.st_mode); !refusal.isEmpty())
-        return failure(path, refusal);
-    if (info.st_size > limit)
+#if QUILLBY_POSIX_FILE_IO
+
+// A file open for reading, a piece at a time.
+class OpenFile
+{
+public:
+    OpenFile() = default;
+    ~OpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    // Opens the file when it is a regular one, leaving it closed when it does not exist.
+    Result open(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat info = {};
+        if (::stat(name.constData(), &info) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return Result::success();
+            return failure(path, qt_error_string(errno));
+        }
+        if (const QString refusal = refusalForNode(info.st_mode); !refusal.isEmpty())
+            return failure(path, refusal);
+
+        // O_NONBLOCK: should a FIFO take the file's place after the check above, opening it
+        // returns at once instead of waiting for a writer. It changes nothing for a regular file.
+        do {
+            m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        } while (m_fd < 0 && errno == EINTR);
+        if (m_fd < 0)
+            return failure(path, qt_error_string(errno));
+        if (::fstat(m_fd, &info) != 0)
+            return failure(path, qt_error_string(errno));
+        if (const QString refusal = refusalForNode(info.st_mode); !refusal.isEmpty())
+            return failure(path, refusal);
+        m_size = info.st_size;
+        return Result::success();
+    }
+
+    bool isOpen() const { return m_fd >= 0; }
+    qint64 size() const { return m_size; }
+
+    // Up to `most` bytes; 0 at the end, -1 on failure, for which error() says why.
+    qint64 readSome(char* into, qsizetype most)
+    {
+        ssize_t n = 0;
+        do {
+            n = ::read(m_fd, into, size_t(most));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0)
+            m_error = errno;
+        return n;
+    }
+
+    QString error() const { return qt_error_string(m_error); }
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+    int m_error = 0;
+};
+
+#else
+
+// A file open for reading, a piece at a time.
+class OpenFile
+{
+public:
+    // Opens the file when it is a regular one, leaving it closed when it does not exist.
+    // Qt does not tell a missing file from one in a folder this user may not enter: both
+    // read as missing, and writing one then fails with the system's reason.
+    Result open(const QString& path)
+    {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return Result::success();
+        // Qt opens without O_NONBLOCK, so this check is what keeps a FIFO from blocking.
+        if (const QString refusal = refusalForInfo(info); !refusal.isEmpty())
+            return failure(path, refusal);
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return failure(path, m_file.errorString());
+        // A device or pipe that took the file's place since, or that passed for a file.
+        if (m_file.isSequential())
+            return failure(path, specialFileRefusal());
+        return Result::success();
+    }
+
+    bool isOpen() const { return m_file.isOpen(); }
+    qint64 size() const { return m_file.size(); }
+
+    // Up to `most` bytes; 0 at the end, -1 on failure, for which error() says why.
+    qint64 readSome(char* into, qsizetype most) { return m_file.read(into, most); }
+
+    QString error() const { return m_file.errorString(); }
+
+private:
+    QFile m_file;
+};
+
+#endif
+
+Result openRegular(const QString& path, qint64 limit, OpenFile& file)
+{
+    if (Result opened = file.open(path); !opened || !file.isOpen())
+        return opened;
+    if (file.size() > limit)
         return failure(path, tooLarge(limit));
-    size = info.st_size;
     return Result::success();
 }
 
 // Reads up to the end of the file into data, after the `total` bytes it already holds.
 // The size is a hint only: files of /proc report 0, and a file may grow while it is read.
-Result readRest(const QString& path, int fd, qint64 sizeHint, qint64 limit, QByteArray& data, qsizetype total)
+Result readRest(const QString& path, OpenFile& file, qint64 limit, QByteArray& data, qsizetype total)
 {
-    data.resize(qsizetype(std::min<qint64>(limit + 1, std::max<qint64>(sizeHint + 1, total + 4096))));
+    data.resize(qsizetype(std::min<qint64>(limit + 1, std::max<qint64>(file.size() + 1, total + 4096))));
     for (;;) {
         if (total == data.size()) {
             if (total > limit)
                 return failure(path, tooLarge(limit));
             data.resize(qsizetype(std::min<qint64>(limit + 1, std::max<qint64>(2 * total, 4096))));
         }
-        const ssize_t n = readSome(fd, data.data() + total, data.size() - total);
+        const qint64 n = file.readSome(data.data() + total, data.size() - total);
         if (n < 0)
-            return failure(path, systemReason(errno));
+            return failure(path, file.error());
         if (n == 0)
             break;
         total += n;
@@ -116,32 +184,50 @@ Result readRest(const QString& path, int fd, qint64 sizeHint, qint64 limit, QByt
 
 } // namespace
 
+// The type bits of st_mode, which the Windows C runtime shares, without the kinds it lacks.
 QString refusalForNode(quint32 mode)
 {
-    if (S_ISREG(mode))
+    switch (mode & S_IFMT) {
+    case S_IFREG:
         return {};
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder");
-    if (S_ISFIFO(mode))
+    case S_IFDIR:
+        return folderRefusal();
+#ifdef S_IFIFO
+    case S_IFIFO:
         return QStringLiteral("it is a pipe (FIFO), not a regular file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+#endif
+    case S_IFCHR:
+#ifdef S_IFBLK
+    case S_IFBLK:
+#endif
         return QStringLiteral("it is a device, not a regular file");
-    if (S_ISSOCK(mode))
+#ifdef S_IFSOCK
+    case S_IFSOCK:
         return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
+#endif
+    }
+    return specialFileRefusal();
 }
+
+#if !QUILLBY_POSIX_FILE_IO
+QString refusalForInfo(const QFileInfo& info)
+{
+    if (info.isDir())
+        return folderRefusal();
+    return info.isFile() ? QString() : specialFileRefusal();
+}
+#endif
 
 Result read(const QString& path, QByteArray& bytes, bool* existed, qint64 limit)
 {
     bytes.clear();
     if (existed)
         *existed = false;
-    Descriptor file;
-    qint64 size = 0;
-    if (Result opened = openRegular(path, limit, file, size); !opened || file.get() < 0)
+    OpenFile file;
+    if (Result opened = openRegular(path, limit, file); !opened || !file.isOpen())
         return opened;
     QByteArray data;
-    if (Result rest = readRest(path, file.get(), size, limit, data, 0); !rest)
+    if (Result rest = readRest(path, file, limit, data, 0); !rest)
         return rest;
     bytes = std::move(data);
     if (existed)
@@ -153,11 +239,10 @@ Result readUnlessSame(const QString& path, const QByteArray& known, QByteArray& 
 {
     bytes.clear();
     same = false;
-    Descriptor file;
-    qint64 size = 0;
-    if (Result opened = openRegular(path, limit, file, size); !opened)
+    OpenFile file;
+    if (Result opened = openRegular(path, limit, file); !opened)
         return opened;
-    if (file.get() < 0) {
+    if (!file.isOpen()) {
         same = known.isEmpty();
         return Result::success();
     }
@@ -165,7 +250,7 @@ Result readUnlessSame(const QString& path, const QByteArray& known, QByteArray& 
     // Compared a piece at a time, so that an unchanged file costs no copy of its own.
     QByteArray data;
     qsizetype total = 0;
-    if (size == known.size()) {
+    if (file.size() == known.size()) {
         // Large pieces: here a system call costs about as much as comparing 100 KiB.
         constexpr qsizetype kPiece = 256 * 1024;
         thread_local const std::unique_ptr<char[]> buffer(new char[kPiece]);
@@ -173,9 +258,9 @@ Result readUnlessSame(const QString& path, const QByteArray& known, QByteArray& 
         for (;;) {
             const qsizetype wanted = std::min<qsizetype>(kPiece, known.size() - total);
             // One byte more at the end tells whether the file has grown since.
-            const ssize_t n = readSome(file.get(), piece, wanted > 0 ? wanted : 1);
+            const qint64 n = file.readSome(piece, wanted > 0 ? wanted : 1);
             if (n < 0)
-                return failure(path, systemReason(errno));
+                return failure(path, file.error());
             if (n == 0 && total == known.size()) {
                 same = true;
                 return Result::success();
@@ -190,7 +275,7 @@ Result readUnlessSame(const QString& path, const QByteArray& known, QByteArray& 
             total += n;
         }
     }
-    if (Result rest = readRest(path, file.get(), size, limit, data, total); !rest)
+    if (Result rest = readRest(path, file, limit, data, total); !rest)
         return rest;
     bytes = std::move(data);
     return Result::success();

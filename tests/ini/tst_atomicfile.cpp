@@ -1,3 +1,4 @@
+#include "FailingFolder.h"
 #include "TestFiles.h"
 
 #include "ini/AtomicFile.h"
@@ -13,6 +14,7 @@
 #endif
 
 using namespace quillby;
+using test::WriteFailure;
 
 class AtomicFileTest : public QObject
 {
@@ -26,6 +28,8 @@ private slots:
     void writesThroughASymbolicLink();
     void refusesToReplaceWhatIsNotARegularFile_data();
     void refusesToReplaceWhatIsNotARegularFile();
+    void failedWriteLeavesTheOldFile_data();
+    void failedWriteLeavesTheOldFile();
 };
 
 void AtomicFileTest::createsAFileAndLeavesNothingElse()
@@ -59,6 +63,10 @@ void AtomicFileTest::replacingKeepsOwnerAndMode()
 #else
     QFETCH(uint, mode);
     QFETCH(bool, otherOwner);
+#ifdef QUILLBY_QT_FILE_IO
+    if (otherOwner || (mode & 07000) != 0)
+        QSKIP("Qt cannot set a file's owner, group, setuid or setgid");
+#endif
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("job.ini"));
     const QByteArray name = QFile::encodeName(path);
@@ -153,6 +161,52 @@ void AtomicFileTest::refusesToReplaceWhatIsNotARegularFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              entries);
 #endif
+}
+
+void AtomicFileTest::failedWriteLeavesTheOldFile_data()
+{
+    QTest::addColumn<WriteFailure>("failure");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<qint64>("spare"); // room left on a full disk
+    QTest::addColumn<QString>("reason");
+
+    const QString noSpace = QStringLiteral("No space left on device");
+    QTest::newRow("read-only file") << WriteFailure::ReadOnlyFile << qsizetype(100) << qint64(0)
+                                    << QStringLiteral("read-only");
+    QTest::newRow("read-only folder") << WriteFailure::ReadOnlyFolder << qsizetype(100) << qint64(0)
+                                      << QStringLiteral("Permission denied");
+    QTest::newRow("vanished folder") << WriteFailure::VanishedFolder << qsizetype(100) << qint64(0)
+                                     << QStringLiteral("No such file");
+    QTest::newRow("a folder in its place")
+        << WriteFailure::PathIsFolder << qsizetype(100) << qint64(0) << QStringLiteral("it is a folder");
+    // A small file may sit in a write buffer until the last moment.
+    QTest::newRow("full disk, a small file") << WriteFailure::FullDisk << qsizetype(9784) << qint64(0) << noSpace;
+    QTest::newRow("full disk, room for part of the file")
+        << WriteFailure::FullDisk << qsizetype(9784) << qint64(4096) << noSpace;
+    QTest::newRow("full disk, a file larger than a write buffer")
+        << WriteFailure::FullDisk << qsizetype(40000) << qint64(0) << noSpace;
+}
+
+void AtomicFileTest::failedWriteLeavesTheOldFile()
+{
+    QFETCH(WriteFailure, failure);
+    QFETCH(qsizetype, size);
+    QFETCH(qint64, spare);
+    QFETCH(QString, reason);
+    test::FailingFolder folder(failure, spare);
+    const QString path = folder.filePath(QStringLiteral("job.ini"));
+    const QByteArray old = test::translatedFile(size);
+    if (const QString whyNot = folder.arrange(QStringLiteral("job.ini"), old); !whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
+    const QStringList entries = folder.entries();
+
+    const Result result = AtomicFile::write(path, old + "Added=A line more\r\n");
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error().contains(QDir::toNativeSeparators(path)), qPrintable(result.error()));
+    QVERIFY2(result.error().contains(reason), qPrintable(result.error()));
+    if (QFileInfo(path).isFile())
+        QUILLBY_COMPARE_BYTES(test::readBytes(path), old);
+    QCOMPARE(folder.entries(), entries);
 }
 
 QTEST_APPLESS_MAIN(AtomicFileTest)

@@ -124,6 +124,11 @@ void FileReaderTest::refusesWhatIsNotARegularFile()
             QSKIP("this user may not make device nodes");
         break;
     }
+#ifdef QUILLBY_QT_FILE_IO
+    // Qt tells a folder from a file but not one kind of special file from another.
+    if (node != Node::Folder)
+        reason = QStringLiteral("it is not a regular file");
+#endif
     QByteArray read("stale");
     bool existed = true;
     const Result result = FileReader::read(path, read, &existed);

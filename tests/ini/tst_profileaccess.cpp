@@ -68,10 +68,7 @@ QStringList entriesOf(const QString& folder)
 // A translated file of about 9.8 KB: small enough to sit in a write buffer whole.
 QByteArray translatedFile()
 {
-    QByteArray bytes("[General]\r\n");
-    for (int i = 0; bytes.size() < 9784; ++i)
-        bytes += "Key" + QByteArray::number(i) + "=Translated text number " + QByteArray::number(i) + "\r\n";
-    return bytes;
+    return test::translatedFile(9784);
 }
 
 #ifdef Q_OS_UNIX

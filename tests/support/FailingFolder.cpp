@@ -21,8 +21,9 @@ bool canCreateFileIn(const QString& folder)
 
 } // namespace
 
-FailingFolder::FailingFolder(WriteFailure failure)
+FailingFolder::FailingFolder(WriteFailure failure, qint64 spare)
     : m_failure(failure)
+    , m_spare(spare)
     , m_folder(m_dir.filePath(QStringLiteral("job")))
 {
     if (failure == WriteFailure::FullDisk) {
@@ -64,7 +65,7 @@ QString FailingFolder::arrange(const QString& name, const QByteArray& bytes)
         if (!m_disk->isMounted())
             return m_disk->whyNot();
         writeBytes(path, bytes);
-        if (!m_disk->fill())
+        if (!m_disk->fill(m_spare))
             return QStringLiteral("the small disk could not be filled");
         break;
     case WriteFailure::PathIsFolder:

@@ -22,12 +22,12 @@ enum class WriteFailure
 };
 
 // A folder in which one file is made impossible to write. For a full disk the folder is on
-// a small disk of its own from the start. It puts back permissions and
-// unmounts what it mounted when it goes.
+// a small disk of its own from the start, filled up to `spare` bytes (whole pages). It puts
+// back permissions and unmounts what it mounted when it goes.
 class FailingFolder
 {
 public:
-    explicit FailingFolder(WriteFailure failure);
+    explicit FailingFolder(WriteFailure failure, qint64 spare = 0);
     ~FailingFolder();
     FailingFolder(const FailingFolder&) = delete;
     FailingFolder& operator=(const FailingFolder&) = delete;
@@ -44,6 +44,7 @@ public:
 
 private:
     WriteFailure m_failure;
+    qint64 m_spare;
     QTemporaryDir m_dir;
     std::unique_ptr<SmallTmpfs> m_disk;
     QString m_folder;

@@ -21,6 +21,14 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.write(bytes) == bytes.size();
 }
 
+QByteArray translatedFile(qsizetype size)
+{
+    QByteArray bytes("[General]\r\n");
+    for (int i = 0; bytes.size() < size; ++i)
+        bytes += "Key" + QByteArray::number(i) + "=Translated text number " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
 QString fixturePath(const QString& name)
 {
     return QString::fromUtf8(QUILLBY_FIXTURES "/") + name;

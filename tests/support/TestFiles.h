@@ -11,6 +11,10 @@ QByteArray readBytes(const QString& path);
 // Writes bytes to a file, replacing it; returns false when it could not.
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
+// A translated file of at least `size` bytes, in lines like the program writes:
+// "[General]" and then Key0=Translated text number 0, Key1=..., with CRLF endings.
+QByteArray translatedFile(qsizetype size);
+
 // Path of a file in the fixture folder.
 QString fixturePath(const QString& name);
 
