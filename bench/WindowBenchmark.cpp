@@ -68,11 +68,12 @@ double medianMs(const std::function<void()>& work, int runs)
 }
 
 // A settings file that opens the job with the tree shown, and the window's lock beside it.
-frmTranslator::Environment environmentFor(const QString& folder, const SyntheticJob& job)
+frmTranslator::Environment environmentFor(const QString& folder, const SyntheticJob& job,
+                                          const QByteArray& moreSettings = {})
 {
     const QString settings = QDir(folder).filePath(QStringLiteral("settings.ini"));
     const QByteArray text = "[frmTranslator]\r\nOriginal=" + job.originalFile.toUtf8() +
-                            "\r\nTrans=" + job.translationFile.toUtf8() + "\r\nTreeView=1\r\n";
+                            "\r\nTrans=" + job.translationFile.toUtf8() + "\r\nTreeView=1\r\n" + moreSettings;
     if (!AtomicFile::write(settings, text))
         die("cannot write the settings");
     return {settings, QDir(folder).filePath(QStringLiteral("instance.lock")), folder};
@@ -155,15 +156,23 @@ void windowLoad(const QString& folder, const SyntheticJob& job, int runs)
 
 void editCommit(const QString& folder, const SyntheticJob& job, int runs)
 {
-    const std::unique_ptr<frmTranslator> window = openWindow(environmentFor(folder, job));
+    // The commit alone: a move to the next row after it is a row change, measured on its own.
+    const std::unique_ptr<frmTranslator> window = openWindow(environmentFor(folder, job, "MoveDown=0\r\n"));
     Grid* grid = window->grid();
     const int row = int(job.keys.size() / 2);
     if (!window->jobStore()->isKeyRow(row))
         die("the edited row is no key row");
     const QString section = window->jobStore()->row(row).section;
     const QString key = window->jobStore()->row(row).key;
+    // The writes outside the window go to a copy of the file beside it: in the job's own file
+    // they would be changes by another program, which the window rightly looks into.
+    const auto& [otherSection, otherKey] = job.keys[job.keys.size() / 3];
+    const QString copy = job.translationFile + QStringLiteral(".copy");
+    if (!QFile::copy(job.translationFile, copy))
+        die("cannot copy the translated file");
     int round = 0;
     std::vector<double> times;
+    std::vector<double> writes;
     for (int i = 0; i < runs; ++i) {
         const QString text = QStringLiteral("Edited text number %1").arg(++round);
         if (!grid->SetRow(row))
@@ -187,17 +196,16 @@ void editCommit(const QString& folder, const SyntheticJob& job, int runs)
         // The closed editor goes away later; the next round must find its own.
         if (!QTest::qWaitFor([&] { return !grid->findChild<QLineEdit*>(); }))
             die("the editor stayed open");
+
+        // The same write outside the window, in turn with the edits, so that both meet the
+        // same state of the disk and of the machine.
+        timer.restart();
+        if (!WriteProfileValue(copy, otherSection, otherKey, QStringLiteral("Written value number %1").arg(round)))
+            die("the write failed");
+        writes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    // The same write outside the window, side by side.
-    const auto& [otherSection, otherKey] = job.keys[job.keys.size() / 3];
-    const double write = medianMs(
-        [&] {
-            if (!WriteProfileValue(job.translationFile, otherSection, otherKey,
-                                   QStringLiteral("Written value number %1").arg(++round % 2)))
-                die("the write failed");
-        },
-        runs);
     const double commit = median(times);
+    const double write = median(writes);
     report("edit_commit_ms_50k", commit, "ms");
     report("window_write_profile_value_ms_50k", write, "ms");
     report("edit_commit_vs_write_50k", commit / write, "ratio");

@@ -10,7 +10,9 @@ class Grid;
 // rather than later, so that the text is stored before any key the handler queued arrives.
 // Tab and Shift+Tab store the text and then act as in the grid.
 // The current cell keeps its text colour, so that an untranslated or edited cell still shows
-// what it is while it is selected. The editor takes texts of any length: a line edit would
+// what it is while it is selected. Cells are painted as the style paints them, but with one
+// layout of the text instead of three: the grid repaints at every row change. The editor
+// takes texts of any length: a line edit would
 // otherwise cut them at 32,767 characters.
 class GridItemDelegate : public QStyledItemDelegate
 {
@@ -20,6 +22,7 @@ public:
     explicit GridItemDelegate(Grid* grid);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
