@@ -33,9 +33,13 @@ mkdir -p "$work" "$out"
 trap 'rm -rf "$work"' EXIT
 cp -r "$program/quillby" "$program/Language" "$program/guide.html" "$work/"
 cp examples/sample-job/*.lng "$work/"
+# The first line of a key wins, so a given KEY=value takes the place of the default one.
 settings() {
-    scripts/write-sample-settings.sh "$work/quillby.ini" "$work" "TreeView=1" "Bookmark=22" \
-        "WindowState=0" "Width=15000" "Height=9600" "Left=0" "Top=0" "$@"
+    local lines=() line
+    for line in "TreeView=1" "Bookmark=22" "WindowState=0" "Width=15000" "Height=9600" "Left=0" "Top=0"; do
+        [[ " $* " == *" ${line%%=*}="* ]] || lines+=("$line")
+    done
+    scripts/write-sample-settings.sh "$work/quillby.ini" "$work" "${lines[@]}" "$@"
 }
 
 # Runs the program in a virtual screen, waits for its window, then runs the given shell steps.
@@ -64,6 +68,8 @@ shoot "
     import -window root -crop 330x200+\$X+\$Y +repage '$out/menu.png'
     xdotool key Escape; sleep 0.5
     import -window root -crop \${WIDTH}x90+\$X+\$((Y + HEIGHT - 70)) +repage '$out/statusbar.png'
+    # The menu bar keeps the keyboard after its menu closes; a second Escape gives it back.
+    xdotool key Escape; sleep 0.3
     xdotool key shift+Tab; sleep 0.5
     import -window root -crop \$((WIDTH - 200))x180+\$((X + 200))+\$Y +repage '$out/focus.png'
 "
