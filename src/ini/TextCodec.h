@@ -56,6 +56,27 @@ QString decodeFile(const QByteArray& bytes, TextEncoding* detected = nullptr);
 // of it. Text that ends with a line break gives no empty last line; empty text gives none.
 QList<QStringView> splitLines(QStringView text);
 
+// Calls take(line) for each line of text, split as splitLines() does, without a list.
+template<typename Take>
+void forEachLine(QStringView text, Take&& take)
+{
+    qsizetype start = 0;
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    while (i < size) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n') {
+            ++i;
+            continue;
+        }
+        take(text.sliced(start, i - start));
+        i += (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < size)
+        take(text.sliced(start));
+}
+
 QString encodingName(TextEncoding encoding);
 
 } // namespace TextCodec

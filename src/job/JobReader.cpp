@@ -96,7 +96,9 @@ Outcome read(const Job& job, bool safeMode)
     QString section;
     QString sectionUpper;
     bool inSection = false;
-    for (const QStringView line : readLines(job.OriginalFile, text, outcome.problems)) {
+    const QList<QStringView> lines = readLines(job.OriginalFile, text, outcome.problems);
+    outcome.rows.reserve(lines.size()); // one row a line at most; growing would copy them all
+    for (const QStringView line : lines) {
         const LanguageFileLine parsed = LanguageFileLine::classify(line, inSection);
         if (parsed.kind == LanguageFileLine::Section) {
             inSection = true;

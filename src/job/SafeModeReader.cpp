@@ -66,34 +66,35 @@ SafeModeReader::SafeModeReader(const QString& translationFile)
     if (!m_read)
         return;
     m_text = TextCodec::decodeFile(bytes);
-    const QList<QStringView> lines = TextCodec::splitLines(m_text);
-    m_entries.reserve(size_t(lines.size()));
+    m_entries.reserve(size_t(m_text.size() / 32));
 
     // Only the first block of each section name is ever reached by a scan from the top.
     qsizetype section = -1;
-    for (const QStringView line : lines) {
+    const auto readLine = [&](QStringView line) {
         // Every line below a section counts, as a scan from the top reads it.
-        const IniLine::Kind kind = IniLine::classify(line, true);
+        const qsizetype equals = line.indexOf(u'=');
+        const IniLine::Kind kind = IniLine::classify(line.isEmpty() ? U'\0' : char32_t(line.front().unicode()),
+                                                     line.size(), equals >= 0, true);
         if (kind == IniLine::Kind::Section) {
-            const QString name = upperCased(IniLine::lookupSectionName(line));
+            const QString name = upperCased(IniLine::sectionName(line));
             if (m_sectionIndex.contains(name)) {
                 section = -1;
             } else {
                 section = m_sectionIndex.size();
                 m_sectionIndex.insert(name, section);
             }
-            continue;
+            return;
         }
         if (section < 0 || kind != IniLine::Kind::Key)
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
+            return;
         const QStringView key = line.first(equals);
         const quint64 hash = upperHash(key, section);
         if (find(hash, section, key) == nullptr) {
             m_keys.insert(hash, qsizetype(m_entries.size()));
             m_entries.push_back({section, key, line.sliced(equals + 1)});
         }
-    }
+    };
+    TextCodec::forEachLine(m_text, readLine);
 }
 
 const SafeModeReader::Entry* SafeModeReader::find(quint64 hash, qsizetype section, QStringView key) const
@@ -107,10 +108,16 @@ const SafeModeReader::Entry* SafeModeReader::find(quint64 hash, qsizetype sectio
 
 QString SafeModeReader::ReadKeyDirect(const QString& key, const QString& defaultValue, const QString& section) const
 {
-    const auto found = m_sectionIndex.constFind(section);
-    if (found == m_sectionIndex.constEnd())
+    // Keys come section by section: the last section found is asked for again and again.
+    if (!m_lastKnown || section != m_lastSection) {
+        m_lastKnown = true;
+        const auto found = m_sectionIndex.constFind(section);
+        m_lastSection = section;
+        m_lastNumber = found == m_sectionIndex.constEnd() ? -1 : found.value();
+    }
+    if (m_lastNumber < 0)
         return defaultValue;
-    const Entry* entry = find(upperHash(key, found.value()), found.value(), key);
+    const Entry* entry = find(upperHash(key, m_lastNumber), m_lastNumber, key);
     return entry ? entry->value.toString() : defaultValue;
 }
 

@@ -44,6 +44,9 @@ private:
     QHash<QString, qsizetype> m_sectionIndex; // upper-cased name of a first block to its number
     std::vector<Entry> m_entries;
     detail::NameIndex m_keys; // the hash of a section number and an upper-cased key to its entry
+    mutable bool m_lastKnown = false;
+    mutable QString m_lastSection;       // the section last asked for
+    mutable qsizetype m_lastNumber = -1; // its number, or -1 when the file has no such section
 };
 
 } // namespace quillby
