@@ -13,9 +13,9 @@
 #include "review/RowWarnings.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QActionGroup>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
