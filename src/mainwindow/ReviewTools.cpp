@@ -276,7 +276,9 @@ void ReviewTools::ownWrite(const std::function<void()>& write)
 {
     m_detector->checkNow(FileChangeDetector::Original);
     m_detector->checkNow(FileChangeDetector::Translation);
+    m_detector->setWriting(FileChangeDetector::Translation, true);
     write();
+    m_detector->setWriting(FileChangeDetector::Translation, false);
     m_detector->acceptCurrent(FileChangeDetector::Translation);
 }
 

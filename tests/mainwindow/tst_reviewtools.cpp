@@ -310,7 +310,21 @@ private slots:
         m_window->LoadFile();
         QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::DefaultColour);
         m_recorder->answer = QMessageBox::Yes;
+        // The purge's report is a modal box: its event loop hears of the rewrite at once.
+        MessageBox::setAnswerer([this](const MessageBox::Message& message) {
+            m_recorder->messages << message;
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            return QMessageBox::Yes;
+        });
+        const qsizetype shown = m_recorder->messages.size();
         action("menPurge")->trigger();
+        MessageBox::setAnswerer([this](const MessageBox::Message& message) {
+            m_recorder->messages << message;
+            return m_recorder->answer;
+        });
+        QCOMPARE(m_recorder->messages.size(), shown + 2); // the question and the report
+        QVERIFY(!tools()->changedBar()->isVisible());
         m_window->LoadFile();
         QCOMPARE(panel(), s("3 of 5 translated (60.0%)"));
         QCOMPARE(test::readBytes(marksFile()), marks);
