@@ -7,6 +7,7 @@
 // - a refused write changes nothing.
 
 #include "ini/IniDocument.h"
+#include "ini/IniLine.h"
 #include "ini/TextCodec.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -46,9 +47,10 @@ QString trimSpaces(QStringView text)
     return text.sliced(from, to - from).toString();
 }
 
+// Names match by their full upper case ("ß" and "SS"), the engine's rule.
 bool sameName(const QString& a, const QString& b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    return IniLine::nameKey(a) == IniLine::nameKey(b);
 }
 
 // ---- A plain reading of the file, line by line ----

@@ -31,12 +31,12 @@ constexpr Kind classify(char32_t firstUnit, qsizetype length, bool holdsEquals, 
 Kind classify(QStringView line, bool afterFirstSection);
 
 // The section line without its first and its last character, a surrogate pair counting as
-// one character; "" for the line "[". The original's names and the literal reading of safe
-// mode cut them this way.
+// one character; "" for the line "[". The original's names are cut this way.
 QStringView sectionName(QStringView line);
 
-// The name under which the engine looks a section up: the same, once blanks (spaces, tabs)
-// after a closing "]" are dropped, since hand-edited files often have them:
+// The name under which a section of the translated file is looked up, in either mode: the
+// same, once blanks (spaces, tabs) after a closing "]" are dropped, since hand-edited files
+// often have them:
 // "[General] " names "General", while "[General] ;x" names "General] ;".
 QStringView lookupSectionName(QStringView line);
 

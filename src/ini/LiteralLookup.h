@@ -6,7 +6,7 @@
 namespace quillby::detail {
 
 // Where the literal way of reading finds a key: the first section line whose name has the
-// same upper case (IniLine::nameKey, no trimming), then below it, up to the next section
+// same upper case (IniLine::nameKey, no trimming but of blanks after "]"), then below it, up to the next section
 // line, the first key line whose text before "=" has the same upper case as the key.
 struct LiteralPlace
 {
@@ -26,7 +26,7 @@ LiteralPlace findLiteral(const IniText<Unit>& body, QStringView section, QString
             if (place.blockLast != kNoLine)
                 break;
             const QString text = body.decode(body.content(line), line.length);
-            if (IniLine::nameKey(IniLine::sectionName(text)) == sectionKey)
+            if (IniLine::nameKey(IniLine::lookupSectionName(text)) == sectionKey)
                 place.blockLast = id;
         } else if (line.kind == Kind::Key && place.blockLast != kNoLine) {
             place.blockLast = id;

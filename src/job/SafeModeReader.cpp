@@ -76,7 +76,7 @@ SafeModeReader::SafeModeReader(const QString& translationFile)
         const IniLine::Kind kind = IniLine::classify(line.isEmpty() ? U'\0' : char32_t(line.front().unicode()),
                                                      line.size(), equals >= 0, true);
         if (kind == IniLine::Kind::Section) {
-            const QString name = upperCased(IniLine::sectionName(line));
+            const QString name = upperCased(IniLine::lookupSectionName(line));
             if (m_sectionIndex.contains(name)) {
                 section = -1;
             } else {

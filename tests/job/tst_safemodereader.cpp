@@ -35,6 +35,7 @@ private slots:
         QTest::newRow("bracket line with equals ends the block") << QByteArray("[A]\r\n[x=y\r\nk=1\r\n");
         QTest::newRow("empty key and value") << QByteArray("[A]\r\n=\r\n=x\r\nk=\r\n");
         QTest::newRow("LF and CR") << QByteArray("[A]\nk=1\r[B]\rk=2\n");
+        QTest::newRow("blanks after the bracket") << QByteArray("[A] \t\r\nk=1\r\n[B]\t;x\r\nj=2\r\n");
         QTest::newRow("blank lines inside") << QByteArray("[A]\r\n\r\n\r\nk=1\r\n");
         QTest::newRow("non-ASCII names") << QByteArray("[\xC3\xA9t\xC3\xA9]\r\n\xC3\xA9=1\r\n");
         // Long s, dotless i and sharp s upper-case to S, I and SS: the same keys as ASCII ones.
@@ -57,8 +58,9 @@ private slots:
     // spacings, brackets, "=" in odd places, mixed line ends.
     void agreesWithTheRescanOnRandomFiles()
     {
-        const QList<QByteArray> pieces = {"[A]",  "[a]",   "[ A]", "[B]", "[",    "[]", "[A", "k=1",   "K=2",  " k=3",
-                                          "k =4", "k= 5 ", "j=6",  "=7",  ";k=8", "k",  "",   "x=y=z", "[k=9]"};
+        const QList<QByteArray> pieces = {"[A]",  "[a]", "[ A]", "[B]",   "[",     "[]",    "[A",
+                                          "k=1",  "K=2", " k=3", "k =4",  "k= 5 ", "j=6",   "=7",
+                                          ";k=8", "k",   "",     "x=y=z", "[k=9]", "[A]\t", "[B] "};
         const QList<QByteArray> ends = {"\r\n", "\n", "\r"};
         QRandomGenerator random(20261212);
         const QString file = m_dir.filePath(QStringLiteral("random.lng"));

@@ -11,9 +11,15 @@ namespace quillby::test {
 
 namespace {
 
-// Without the first and the last character; a surrogate pair is one character.
+// Without the first and the last character, once blanks after a closing "]" are dropped; a
+// surrogate pair is one character.
 QStringView sectionNameOfLine(QStringView line)
 {
+    QStringView stripped = line;
+    while (!stripped.isEmpty() && (stripped.back() == u' ' || stripped.back() == u'\t'))
+        stripped.chop(1);
+    if (stripped.endsWith(u']'))
+        line = stripped;
     if (line.size() < 2)
         return {};
     const bool pairAtEnd = line.size() >= 3 && line.back().isLowSurrogate() && line[line.size() - 2].isHighSurrogate();
