@@ -2,7 +2,7 @@
 
 #include "job/JobReader.h"
 #include "job/JobStore.h"
-#include "mainwindow/RowSearch.h"
+#include "job/RowSearch.h"
 
 #include <QTemporaryDir>
 

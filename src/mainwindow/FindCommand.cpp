@@ -4,7 +4,7 @@
 #include "grid/Grid.h"
 #include "job/JobStore.h"
 #include "mainwindow/RowEditing.h"
-#include "mainwindow/RowSearch.h"
+#include "job/RowSearch.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/RowSearch.h"
+#include "job/RowSearch.h"
 
 #include "job/JobStore.h"
 

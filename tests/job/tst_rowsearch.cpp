@@ -1,5 +1,5 @@
 #include "job/JobStore.h"
-#include "mainwindow/RowSearch.h"
+#include "job/RowSearch.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
