@@ -46,6 +46,8 @@ public:
             return lowerAscii(c);
         if (QChar::isHighSurrogate(c) && m_pos < m_size && m_text[m_pos].isLowSurrogate())
             c = QChar::surrogateToUcs4(char16_t(c), m_text[m_pos++].unicode());
+        else if (QChar::isSurrogate(c))
+            return 0xFFFD; // half a pair is the replacement character, as the decoders show it
         if (!hasLongUpperCase(c))
             return lowerAscii(QChar::toUpper(c));
         const QList<uint> upper = QString::fromUcs4(&c, 1).toUpper().toUcs4();

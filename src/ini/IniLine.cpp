@@ -31,7 +31,17 @@ QStringView lookupSectionName(QStringView line)
 
 QString nameKey(QStringView name)
 {
-    return name.toString().toUpper();
+    QString key = name.toString().toUpper();
+    // Half a surrogate pair is the replacement character, as the decoders show it.
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (!key[i].isSurrogate())
+            continue;
+        if (key[i].isHighSurrogate() && i + 1 < key.size() && key[i + 1].isLowSurrogate())
+            ++i;
+        else
+            key[i] = QChar::ReplacementCharacter;
+    }
+    return key;
 }
 
 } // namespace quillby::IniLine

@@ -41,7 +41,8 @@ QStringView sectionName(QStringView line);
 QStringView lookupSectionName(QStringView line);
 
 // Names match without regard to case when their upper-case forms are equal, with the full
-// mappings ("ß" and "SS", "ı" and "I" match). This is the key under which to compare them.
+// mappings ("ß" and "SS", "ı" and "I" match), half a surrogate pair counting as U+FFFD. This
+// is the key under which to compare them.
 QString nameKey(QStringView name);
 
 } // namespace quillby::IniLine
