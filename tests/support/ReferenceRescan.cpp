@@ -1,5 +1,6 @@
 #include "ReferenceRescan.h"
 
+#include "ini/IniLine.h"
 #include "ini/TextCodec.h"
 #include "job/SafeModeReader.h"
 
@@ -31,7 +32,7 @@ QStringView sectionNameOfLine(QStringView line)
 QString referenceReadKeyDirect(const QString& file, const QString& key, const QString& defaultValue,
                                const QString& section)
 {
-    const QString upperKey = key.toUpper();
+    const QString upperKey = IniLine::nameKey(key);
     QString result = defaultValue;
 
     QFile in(file);
@@ -48,7 +49,7 @@ QString referenceReadKeyDirect(const QString& file, const QString& key, const QS
         const QStringView line = lines[next++];
         if (line.startsWith(QLatin1Char('['))) {
             const QStringView name = sectionNameOfLine(line);
-            if (name.toString().toUpper() == section) {
+            if (IniLine::nameKey(name) == section) {
                 found = true;
                 break;
             }
@@ -68,7 +69,7 @@ QString referenceReadKeyDirect(const QString& file, const QString& key, const QS
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
-        if (line.first(equals).toString().toUpper() == upperKey) {
+        if (IniLine::nameKey(line.first(equals)) == upperKey) {
             result = line.sliced(equals + 1).toString();
             break;
         }
@@ -91,7 +92,7 @@ QList<Query> queriesFor(const QByteArray& bytes)
     const QString text = TextCodec::decodeFile(bytes);
     for (const QStringView line : TextCodec::splitLines(text)) {
         if (line.startsWith(QLatin1Char('['))) {
-            sections << sectionNameOfLine(line).toString().toUpper();
+            sections << IniLine::nameKey(sectionNameOfLine(line));
         } else if (const qsizetype equals = line.indexOf(QLatin1Char('=')); equals >= 0) {
             const QString key = line.first(equals).toString();
             keys << key << key.toLower() << key.trimmed();
