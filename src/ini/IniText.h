@@ -466,6 +466,24 @@ public:
 
     std::optional<Storage> encodeText(QStringView what, QStringView textToEncode, Refusal* refusal) const
     {
+        if constexpr (std::is_same_v<Unit, char>) {
+            // Plain ASCII, the usual text, is the same bytes in each 8-bit encoding: no encoder
+            // needed. NUL still takes the long way, to be refused.
+            if (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom ||
+                encoding == TextEncoding::Windows1252) {
+                const qsizetype n = textToEncode.size();
+                const char16_t* chars = textToEncode.utf16();
+                qsizetype i = 0;
+                while (i < n && chars[i] != 0 && chars[i] < 0x80)
+                    ++i;
+                if (i == n) {
+                    Storage bytes(n, Qt::Uninitialized);
+                    for (qsizetype j = 0; j < n; ++j)
+                        bytes[j] = char(chars[j]);
+                    return bytes;
+                }
+            }
+        }
         const qsizetype bad = TextCodec::firstUnencodable(textToEncode, encoding);
         if (bad >= 0) {
             if (textToEncode[bad].isNull()) {
