@@ -3,8 +3,8 @@
 #include "app/InputBox.h"
 #include "grid/Grid.h"
 #include "job/JobStore.h"
-#include "mainwindow/RowEditing.h"
 #include "job/RowSearch.h"
+#include "mainwindow/RowEditing.h"
 
 #include <QWidget>
 
