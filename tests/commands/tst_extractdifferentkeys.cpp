@@ -1,3 +1,4 @@
+#include "CommandFixture.h"
 #include "FailingFolder.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
@@ -16,14 +17,6 @@ using test::RecordingHost;
 using test::WriteFailure;
 
 namespace {
-
-QByteArray fixture(const QString& name)
-{
-    const QByteArray bytes = test::readBytes(test::fixturePath(QStringLiteral("commands/") + name));
-    if (bytes.isEmpty())
-        qFatal("missing fixture %s", qPrintable(name));
-    return bytes;
-}
 
 const QByteArray OldOutput = "[Old]\r\nkept=never\r\n";
 
@@ -47,7 +40,7 @@ private:
     bool load(const QString& job)
     {
         QFile::remove(translation());
-        if (!job.isEmpty() && !test::writeBytes(translation(), fixture(job)))
+        if (!job.isEmpty() && !test::writeBytes(translation(), test::commandFixture(job)))
             return false;
         Job paths;
         paths.OriginalFile = original();
@@ -61,7 +54,7 @@ private slots:
     void initTestCase()
     {
         m_home = qgetenv("HOME");
-        QVERIFY(test::writeBytes(original(), fixture(QStringLiteral("job-original.lng"))));
+        QVERIFY(test::writeBytes(original(), test::commandFixture(QStringLiteral("job-original.lng"))));
     }
 
     void init()
@@ -97,7 +90,7 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             RecordingHost host;
             ExtractDifferentKeys::run(m_store, host);
-            QUILLBY_COMPARE_BYTES(test::readBytes(output()), fixture(expected));
+            QUILLBY_COMPARE_BYTES(test::readBytes(output()), test::commandFixture(expected));
             QCOMPARE(host.boxes.size(), 2);
             const RecordingHost::Box& question = host.boxes[0];
             QCOMPARE(question.text, QStringLiteral("Extract only different keys from translation?"));
@@ -161,7 +154,7 @@ private slots:
         Job paths;
         paths.OriginalFile = original();
         paths.TranslationFile = output();
-        const QByteArray bytes = fixture(QStringLiteral("job-windows-1252.lng"));
+        const QByteArray bytes = test::commandFixture(QStringLiteral("job-windows-1252.lng"));
         QVERIFY(test::writeBytes(output(), bytes));
         m_store.reset(paths, JobReader::read(paths, false).rows);
         RecordingHost host;

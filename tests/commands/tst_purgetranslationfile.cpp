@@ -1,3 +1,4 @@
+#include "CommandFixture.h"
 #include "FailingFolder.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
@@ -20,14 +21,6 @@ using test::RecordingHost;
 using test::WriteFailure;
 
 namespace {
-
-QByteArray fixture(const QString& name)
-{
-    const QByteArray bytes = test::readBytes(test::fixturePath(QStringLiteral("commands/") + name));
-    if (bytes.isEmpty())
-        qFatal("missing fixture %s", qPrintable(name));
-    return bytes;
-}
 
 // Loads the job as the window does.
 bool load(JobStore& store, const QString& original, const QString& translation)
@@ -95,7 +88,7 @@ private:
 private slots:
     void init()
     {
-        QVERIFY(test::writeBytes(original(), fixture(QStringLiteral("job-original.lng"))));
+        QVERIFY(test::writeBytes(original(), test::commandFixture(QStringLiteral("job-original.lng"))));
         QFile::remove(translation());
     }
 
@@ -125,7 +118,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(QString, report);
         if (!job.isEmpty())
-            QVERIFY(test::writeBytes(translation(), fixture(job)));
+            QVERIFY(test::writeBytes(translation(), test::commandFixture(job)));
         JobStore store;
         QVERIFY(load(store, original(), translation()));
         const QStringList rowsBefore = shownTranslations(store);
@@ -133,7 +126,7 @@ private slots:
         RecordingHost host;
         PurgeTranslationFile::run(store, host);
 
-        QUILLBY_COMPARE_BYTES(test::readBytes(translation()), fixture(expected));
+        QUILLBY_COMPARE_BYTES(test::readBytes(translation()), test::commandFixture(expected));
         QCOMPARE(host.boxes.size(), 2);
         const RecordingHost::Box& question = host.boxes[0];
         QCOMPARE(question.text, QStringLiteral("Purge translation file?"));
@@ -156,13 +149,14 @@ private slots:
 
     void answeringNoLeavesTheFile()
     {
-        QVERIFY(test::writeBytes(translation(), fixture(QStringLiteral("job-windows-1252.lng"))));
+        QVERIFY(test::writeBytes(translation(), test::commandFixture(QStringLiteral("job-windows-1252.lng"))));
         JobStore store;
         QVERIFY(load(store, original(), translation()));
         RecordingHost host;
         host.answerYes = false;
         PurgeTranslationFile::run(store, host);
-        QUILLBY_COMPARE_BYTES(test::readBytes(translation()), fixture(QStringLiteral("job-windows-1252.lng")));
+        QUILLBY_COMPARE_BYTES(test::readBytes(translation()),
+                              test::commandFixture(QStringLiteral("job-windows-1252.lng")));
         QCOMPARE(host.boxes.size(), 1);
         QCOMPARE(host.busyTurns, 0);
     }
@@ -170,7 +164,7 @@ private slots:
     void writesTheTextTheTableShows()
     {
         // A translation whose own write failed is still on screen, and it is the user's work.
-        QVERIFY(test::writeBytes(translation(), fixture(QStringLiteral("job-windows-1252.lng"))));
+        QVERIFY(test::writeBytes(translation(), test::commandFixture(QStringLiteral("job-windows-1252.lng"))));
         JobStore store;
         QVERIFY(load(store, original(), translation()));
         QVERIFY(QFile::setPermissions(translation(), QFileDevice::ReadOwner));
@@ -179,7 +173,7 @@ private slots:
 
         PurgeTranslationFile::Counts counts;
         QVERIFY(PurgeTranslationFile::purge(store, &counts));
-        QByteArray expected = fixture(QStringLiteral("purge-windows-1252.expected.lng"));
+        QByteArray expected = test::commandFixture(QStringLiteral("purge-windows-1252.expected.lng"));
         expected.replace("Cancel=Cancel", "Cancel=Annulla");
         QUILLBY_COMPARE_BYTES(test::readBytes(translation()), expected);
         QCOMPARE(counts.keys, 6);
@@ -204,7 +198,7 @@ private slots:
         QFETCH(QString, reason);
         test::FailingFolder folder(failure);
         const QString path = folder.filePath(QStringLiteral("it.lng"));
-        const QByteArray bytes = fixture(QStringLiteral("job-windows-1252.lng"));
+        const QByteArray bytes = test::commandFixture(QStringLiteral("job-windows-1252.lng"));
         QVERIFY(test::writeBytes(path, bytes));
         JobStore store;
         QVERIFY(load(store, original(), path));

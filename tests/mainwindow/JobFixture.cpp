@@ -1,5 +1,6 @@
 #include "JobFixture.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 namespace quillby::test {
@@ -57,6 +58,26 @@ std::unique_ptr<frmTranslator> JobFixture::start() const
     if (!QTest::qWaitFor([&] { return window->JobLoaded(); }))
         return nullptr;
     return window;
+}
+
+QByteArray JobFixture::translationWithLine(const QByteArray& from, const QByteArray& to)
+{
+    QByteArray bytes = TranslationBytes;
+    const qsizetype at = bytes.indexOf(from);
+    return from.endsWith("\r\n") ? bytes.insert(at + from.size(), to) : bytes.replace(at, from.size(), to);
+}
+
+void typeInCell(Grid& grid, int row, const QString& text)
+{
+    QVERIFY(grid.SetRow(row));
+    grid.SetFocus();
+    QTRY_VERIFY(grid.hasFocus());
+    QTest::keyClicks(&grid, text.left(1));
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = grid.findChild<QLineEdit*>()));
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid.findChild<QLineEdit*>());
 }
 
 } // namespace quillby::test

@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 
+#include "grid/Grid.h"
 #include "mainwindow/frmTranslator.h"
 
 #include <QTemporaryDir>
@@ -30,6 +31,10 @@ public:
     // Creates, loads and shows a window and waits until the job is loaded.
     std::unique_ptr<frmTranslator> start() const;
 
+    // The fixture's translated file with one line replaced, or one line added after another
+    // (when `from` ends with its line break).
+    static QByteArray translationWithLine(const QByteArray& from, const QByteArray& to);
+
     static const QByteArray OriginalBytes;
     static const QByteArray TranslationBytes;
     static const QByteArray ReferenceBytes;
@@ -37,5 +42,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Types text into a row's translation cell as a user does (the first key opens the editor,
+// which takes the rest) and presses Enter.
+void typeInCell(Grid& grid, int row, const QString& text);
 
 } // namespace quillby::test

@@ -51,24 +51,9 @@ private:
     QByteArray translationBytes() const { return test::readBytes(m_job->translation()); }
     QString marksFile() const { return IdenticalMarks::pathFor(m_job->translation()); }
 
-    static QByteArray withLine(const QByteArray& from, const QByteArray& to)
-    {
-        QByteArray bytes = JobFixture::TranslationBytes;
-        const qsizetype at = bytes.indexOf(from);
-        return from.endsWith("\r\n") ? bytes.insert(at + from.size(), to) : bytes.replace(at, from.size(), to);
-    }
-
     void typeInCell(int row, const QString& text)
     {
-        QVERIFY(grid()->SetRow(row));
-        grid()->SetFocus();
-        QTRY_VERIFY(grid()->hasFocus());
-        QTest::keyClicks(grid(), text.left(1));
-        QLineEdit* editor = nullptr;
-        QTRY_VERIFY((editor = grid()->findChild<QLineEdit*>()));
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(!grid()->findChild<QLineEdit*>());
+        test::typeInCell(*grid(), row, text);
         settle();
     }
 
@@ -204,8 +189,9 @@ private slots:
         QCOMPARE(box()->toPlainText(), s("Datei \u00F6ffnen"));
         QCOMPARE(translationBytes(), JobFixture::TranslationBytes); // nothing written yet
         QTest::keyClick(box(), Qt::Key_Return);
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Open=Apri file", "Open=Datei \xC3\xB6"
-                                                                             "ffnen"));
+        QUILLBY_COMPARE_BYTES(translationBytes(),
+                              JobFixture::translationWithLine("Open=Apri file", "Open=Datei \xC3\xB6"
+                                                                                "ffnen"));
 
         QVERIFY(grid()->SetRow(2));
         keyInGrid(Qt::Key_B, Qt::ControlModifier);
@@ -228,7 +214,8 @@ private slots:
         const QByteArray both = translationBytes();
 
         keyInGrid(Qt::Key_Z, Qt::ControlModifier);
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo") + "Save=Save file\r\n");
+        QUILLBY_COMPARE_BYTES(translationBytes(),
+                              JobFixture::translationWithLine("Finestra principale", "Titolo") + "Save=Save file\r\n");
         QCOMPARE(grid()->Row(), 8);
         keyInGrid(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(grid()->Row(), 2);
@@ -370,7 +357,7 @@ private slots:
         QCOMPARE(grid()->Rows(), 9);
 
         // A warning: the colon of the original is lost.
-        restart(JobFixture::OriginalBytes, withLine("Finestra principale", "Finestra:"));
+        restart(JobFixture::OriginalBytes, JobFixture::translationWithLine("Finestra principale", "Finestra:"));
         QVERIFY(grid()->SetRow(7));
         action("menShowWarnings")->trigger();
         QCOMPARE(shownRows(), (QList<int>{1, 2, 6, 7}));

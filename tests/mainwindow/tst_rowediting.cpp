@@ -38,25 +38,7 @@ private:
     QWidget* editor() const { return grid()->findChild<QLineEdit*>(); }
     QByteArray translationBytes() const { return test::readBytes(m_job->translation()); }
 
-    // The fixture's translated file with one line replaced, or one line added after another.
-    static QByteArray withLine(const QByteArray& from, const QByteArray& to)
-    {
-        QByteArray bytes = JobFixture::TranslationBytes;
-        const qsizetype at = bytes.indexOf(from);
-        return from.endsWith("\r\n") ? bytes.insert(at + from.size(), to) : bytes.replace(at, from.size(), to);
-    }
-
-    void typeInCell(int row, const QString& text)
-    {
-        QVERIFY(grid()->SetRow(row));
-        grid()->SetFocus();
-        QTRY_VERIFY(grid()->hasFocus());
-        QTest::keyClicks(grid(), text.left(1)); // opens the editor, which takes the rest
-        QTRY_VERIFY(editor());
-        QTest::keyClicks(editor(), text.mid(1));
-        QTest::keyClick(editor(), Qt::Key_Return);
-        QTRY_VERIFY(!editor());
-    }
+    void typeInCell(int row, const QString& text) { test::typeInCell(*grid(), row, text); }
 
     void focusBox()
     {
@@ -120,9 +102,12 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<int>("nextRow");
 
-        QTest::newRow("replace, move on") << true << 2 << withLine("Finestra principale", "Titolo") << 3;
-        QTest::newRow("replace, move off") << false << 2 << withLine("Finestra principale", "Titolo") << 2;
-        QTest::newRow("new key, last row stays") << true << 8 << withLine("Open=Apri file\r\n", "Save=Titolo\r\n") << 8;
+        QTest::newRow("replace, move on")
+            << true << 2 << JobFixture::translationWithLine("Finestra principale", "Titolo") << 3;
+        QTest::newRow("replace, move off")
+            << false << 2 << JobFixture::translationWithLine("Finestra principale", "Titolo") << 2;
+        QTest::newRow("new key, last row stays")
+            << true << 8 << JobFixture::translationWithLine("Open=Apri file\r\n", "Save=Titolo\r\n") << 8;
     }
 
     void enterInACellWritesAtOnce()
@@ -147,7 +132,7 @@ private slots:
     {
         setMoveAfterEnter(false);
         typeInCell(3, QStringLiteral("Va bene"));
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("OK=OK", "OK=Va bene"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("OK=OK", "OK=Va bene"));
         typeInCell(3, QStringLiteral("OK")); // the row never changed in between
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
         QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::EditedColour);
@@ -263,7 +248,7 @@ private slots:
         QTRY_VERIFY(grid()->hasFocus());
         QCOMPARE(grid()->Row(), 2);
         QCOMPARE(box()->toPlainText(), QStringLiteral("Titolo"));
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
         QCOMPARE(grid()->table()->cellAt(2, 1).foreColour, RowColours::EditedColour);
     }
 
@@ -275,7 +260,7 @@ private slots:
         QVERIFY(grid()->SetRow(4)); // as Find would, while the box still has the focus
         grid()->SetFocus();
         QTRY_VERIFY(grid()->hasFocus());
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
         QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Titolo"));
         QCOMPARE(grid()->TextMatrix(4, 1), QStringLiteral("Cancel"));
     }
@@ -355,7 +340,7 @@ private slots:
         QCOMPARE(box()->toPlainText(), text);
         QTest::keyClick(box(), Qt::Key_Tab); // leaves the box
         QTRY_VERIFY(!box()->hasFocus());
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
         QCOMPARE(grid()->TextMatrix(2, 1), text);
     }
 
@@ -366,7 +351,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("Titolo"));
         box()->paste();
         m_window->LoadFile();
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
 
         QVERIFY(grid()->SetRow(4));
         focusBox();
@@ -408,7 +393,7 @@ private slots:
         QTest::keyClicks(box(), QStringLiteral("lo"));
         QCOMPARE(box()->toPlainText(), QStringLiteral("Titolo"));
         QTest::keyClick(box(), Qt::Key_Return);
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
     }
 
     void aMenuIsNoLeavingOfTheCellEditor()
@@ -434,7 +419,7 @@ private slots:
         QTest::keyClicks(editor(), QStringLiteral("lo"));
         QTest::keyClick(editor(), Qt::Key_Return);
         QTRY_VERIFY(!editor());
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
     }
 
     void aFailedWriteStopsTheMoveAndStaysOnItsRow()
@@ -475,13 +460,13 @@ private slots:
             QVERIFY(cell.foreColour != colour);
         const QString tip = grid()->table()->index(1, 1).data(Qt::ToolTipRole).toString();
         QVERIFY2(tip.contains(QStringLiteral("read-only")), qPrintable(tip));
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
 
         // Enter in the box tries again, and a success clears the look.
         QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         focusBox();
         QTest::keyClick(box(), Qt::Key_Return);
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo due"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo due"));
         QCOMPARE(grid()->table()->cellAt(2, 1).foreColour, RowColours::EditedColour);
         QVERIFY(grid()->table()->index(1, 1).data(Qt::ToolTipRole).toString().isEmpty());
     }
@@ -523,7 +508,7 @@ private slots:
         QTRY_VERIFY(editor());
         QTest::keyClick(editor(), Qt::Key_Return);
         QTRY_VERIFY(!editor());
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Z"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Z"));
     }
 
     void anUnchosenTranslatedFileIsNoFile()
@@ -674,7 +659,7 @@ private slots:
         QTest::keyClicks(editor(), QStringLiteral("nnulla"));
         m_window->LoadFile();
         QCOMPARE(grid()->TextMatrix(4, 1), QStringLiteral("Annulla"));
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("OK=OK\r\n", "Cancel=Annulla\r\n"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("OK=OK\r\n", "Cancel=Annulla\r\n"));
     }
 
     void closingCommitsAnOpenCellEdit()
@@ -684,7 +669,7 @@ private slots:
         QTRY_VERIFY(editor());
         QTest::keyClicks(editor(), QStringLiteral("nnulla"));
         m_window->close();
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("OK=OK\r\n", "Cancel=Annulla\r\n"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("OK=OK\r\n", "Cancel=Annulla\r\n"));
     }
 
     void closingCommitsWhatIsStillTyped()
@@ -693,7 +678,7 @@ private slots:
         focusBox();
         QTest::keyClicks(box(), QStringLiteral("Titolo"));
         m_window->close();
-        QUILLBY_COMPARE_BYTES(translationBytes(), withLine("Finestra principale", "Titolo"));
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
     }
 };
 
