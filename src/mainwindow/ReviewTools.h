@@ -29,7 +29,7 @@ class ProgressPanel;
 class RowWarnings;
 class SectionTree;
 
-// What the main window offers beyond its designed commands, as items after the designed ones
+// What the main window offers beyond its first commands, as items after the first ones
 // of the Edit menu: going to the next untranslated row or warning, copying the original or
 // the reference into the translation box, undo and redo of committed writes, marking a key
 // as identical on purpose, and showing only some rows. It also keeps the progress panel, the

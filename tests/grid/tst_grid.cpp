@@ -160,7 +160,7 @@ private slots:
         QVERIFY(m_grid->Width() > 0);
     }
 
-    // Under a dark desktop palette the grid keeps the design's black-on-white ground, so the
+    // Under a dark desktop palette the grid keeps its own black-on-white ground, so the
     // untranslated red stays readable.
     void aDarkPaletteKeepsTheCellsReadable()
     {
