@@ -211,8 +211,9 @@ void editCommit(const QString& folder, const SyntheticJob& job, int runs)
     report("edit_commit_vs_write_50k", commit / write, "ratio");
 }
 
-// Process start to the first paint with the job loaded, as a child prints it: the median
-// over runs, the two programs taking turns.
+// Process start to the first whole frame with the job loaded, as a child prints it: the median
+// over runs, the programs taking turns. The window of Qt's own widgets shows what a window like
+// this one costs Qt alone.
 void startup(const QString& folder, int runs)
 {
     const QString here = QCoreApplication::applicationDirPath();
@@ -223,11 +224,11 @@ void startup(const QString& folder, int runs)
         if (!QFile::copy(from, QDir(sample).filePath(QLatin1String(name))))
             die("cannot copy the sample job");
     }
+    const QString original = QDir(sample).filePath(QStringLiteral("English.lng"));
+    const QString translation = QDir(sample).filePath(QStringLiteral("Italiano.lng"));
     const QString settings = QDir(folder).filePath(QStringLiteral("startup.ini"));
-    const QByteArray text =
-        "[frmTranslator]\r\nOriginal=" + QDir(sample).filePath(QStringLiteral("English.lng")).toUtf8() +
-        "\r\nTrans=" + QDir(sample).filePath(QStringLiteral("Italiano.lng")).toUtf8() +
-        "\r\nAlt=" + QDir(sample).filePath(QStringLiteral("Deutsch.lng")).toUtf8() + "\r\n";
+    const QByteArray text = "[frmTranslator]\r\nOriginal=" + original.toUtf8() + "\r\nTrans=" + translation.toUtf8() +
+                            "\r\nAlt=" + QDir(sample).filePath(QStringLiteral("Deutsch.lng")).toUtf8() + "\r\n";
     if (!AtomicFile::write(settings, text))
         die("cannot write the settings");
 
@@ -235,7 +236,7 @@ void startup(const QString& folder, int runs)
         QProcess child;
         QElapsedTimer timer;
         timer.start();
-        child.start(program, arguments);
+        child.start(here + QLatin1Char('/') + program, arguments);
         if (!child.waitForReadyRead(30000))
             die("a start-up probe did not paint");
         const double ms = double(timer.nsecsElapsed()) / 1e6;
@@ -244,14 +245,19 @@ void startup(const QString& folder, int runs)
     };
     std::vector<double> program;
     std::vector<double> bare;
+    std::vector<double> plain;
     for (int i = 0; i < runs; ++i) {
-        program.push_back(timeChild(here + QStringLiteral("/quillby_startup_probe"),
+        program.push_back(timeChild(QStringLiteral("quillby_startup_probe"),
                                     {settings, QDir(folder).filePath(QStringLiteral("startup.lock"))}));
-        bare.push_back(timeChild(here + QStringLiteral("/quillby_bare_qt"), {}));
+        bare.push_back(timeChild(QStringLiteral("quillby_bare_qt"), {}));
+        plain.push_back(timeChild(QStringLiteral("quillby_plain_widgets"), {original, translation}));
     }
     report("startup_ms", median(program), "ms");
     report("startup_bare_qt_ms", median(bare), "ms");
     report("startup_vs_bare_qt", median(program) / median(bare), "ratio");
+    report("startup_plain_widgets_ms", median(plain), "ms");
+    report("startup_plain_widgets_vs_bare_qt", median(plain) / median(bare), "ratio");
+    report("startup_vs_plain_widgets", median(program) / median(plain), "ratio");
 }
 
 } // namespace
@@ -284,7 +290,7 @@ int main(int argc, char* argv[])
     const SyntheticJob job200k = generateJob(large, 800, 250);
     const SyntheticJob job50k = generateJob(medium, 200, 250);
 
-    startup(dir.path(), 9);
+    startup(dir.path(), 15);
     windowLoad(large, job200k, 5);
     report("window_peak_rss_200k", childPeakRssMb(large, job200k), "MB");
     editCommit(medium, job50k, 9);

@@ -5,7 +5,6 @@
 #include "app/Twips.h"
 
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 
@@ -18,12 +17,43 @@ namespace WindowPlacement {
 
 double leadingNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch())
+    // Read by hand: a regular expression costs more to build than a start can spare.
+    const qsizetype size = text.size();
+    const auto isDigit = [&](qsizetype at) { return at < size && text[at] >= u'0' && text[at] <= u'9'; };
+    const auto isSign = [&](qsizetype at) { return at < size && (text[at] == u'+' || text[at] == u'-'); };
+    qsizetype at = 0;
+    while (at < size && (text[at] == u' ' || (text[at] >= u'\t' && text[at] <= u'\r')))
+        ++at;
+    const qsizetype start = at;
+    if (isSign(at))
+        ++at;
+    const qsizetype integer = at;
+    while (isDigit(at))
+        ++at;
+    const bool whole = at > integer;
+    bool fraction = false;
+    if (at < size && text[at] == u'.') {
+        qsizetype end = at + 1;
+        while (isDigit(end))
+            ++end;
+        fraction = end > at + 1;
+        if (whole || fraction)
+            at = end;
+    }
+    if (!whole && !fraction)
         return 0;
+    if (at < size && (text[at] == u'e' || text[at] == u'E')) {
+        qsizetype end = at + 1;
+        if (isSign(end))
+            ++end;
+        if (isDigit(end)) {
+            while (isDigit(end))
+                ++end;
+            at = end;
+        }
+    }
     bool ok = false;
-    const double value = match.captured(0).trimmed().toDouble(&ok);
+    const double value = QStringView(text).mid(start, at - start).toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0;
 }
 

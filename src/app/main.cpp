@@ -1,8 +1,6 @@
 #include "app/AppPaths.h"
-#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
-#include "app/DesignFonts.h"
-#include "app/ProgramIcon.h"
+#include "app/ProgramStart.h"
 #include "app/TerminationSignals.h"
 #include "mainwindow/frmTranslator.h"
 
@@ -39,18 +37,13 @@ int main(int argc, char* argv[])
         return finish(command);
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillby"));
-    QApplication::setOrganizationName(QStringLiteral("Quillby"));
-    QApplication::setApplicationVersion(QStringLiteral(QUILLBY_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLBY_APP_ID));
-    QApplication::setWindowIcon(quillby::ProgramIcon::icon());
+    quillby::ProgramStart::prepare();
     if (command.unknownOption) {
         // The toolkit has taken its own options out by now.
         command = CommandLine::parse(QApplication::arguments());
         if (command.action != CommandLine::Action::Run)
             return finish(command);
     }
-    quillby::DesignFonts::substitute();
 
     quillby::frmTranslator window;
     // Ended from outside (log-out, kill, Ctrl+C), it closes as Exit Program does, saving its settings.

@@ -29,6 +29,10 @@ Grid::Grid(QWidget* parent)
     gridFont.setPointSizeF(9.75);
     setFont(gridFont);
 
+    // The row header is set up before the model comes, so that its rows are measured once.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_table->SetRows(InitialRows);
     setModel(m_table);
     setItemDelegate(new GridItemDelegate(this));
@@ -51,9 +55,6 @@ Grid::Grid(QWidget* parent)
     setPalette(colours);
     setWordWrap(false);
     setTabKeyNavigation(false);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
@@ -228,7 +229,9 @@ void Grid::applyHeaderLook()
     if (cell.bold)
         sheet += QStringLiteral(" font-weight: bold;");
     sheet += QStringLiteral(" }");
-    horizontalHeader()->setStyleSheet(sheet);
+    // Every load resets the model; parsing the same sheet again would change nothing.
+    if (horizontalHeader()->styleSheet() != sheet)
+        horizontalHeader()->setStyleSheet(sheet);
 }
 
 } // namespace quillby

@@ -18,9 +18,10 @@ FileChangedBar::FileChangedBar(QWidget* parent)
     toggleViewAction()->setVisible(false);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    auto* sign = new QLabel(this);
-    sign->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-    addWidget(sign);
+    // Its picture is drawn when the bar is first shown: reading it here would load the image
+    // plugins before the window's first paint.
+    m_sign = new QLabel(this);
+    addWidget(m_sign);
     // No object name: the text is made here, not taken from a language file.
     m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);
@@ -47,6 +48,8 @@ void FileChangedBar::showChange(FileChangeDetector::File file, const QString& pa
     } else {
         return;
     }
+    if (m_sign->pixmap().isNull())
+        m_sign->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
     refresh();
     show();
 }

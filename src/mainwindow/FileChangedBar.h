@@ -28,6 +28,7 @@ signals:
 private:
     void refresh();
 
+    QLabel* m_sign = nullptr;
     QLabel* m_text = nullptr;
     bool m_original = false;
     bool m_translation = false;

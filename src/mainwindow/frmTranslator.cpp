@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTreeView>
+#include <QWindow>
 
 #include <cmath>
 
@@ -476,15 +477,41 @@ bool frmTranslator::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (isFirstExpose(watched, event)) {
+        // The window is about to be painted for the first time: loading now paints it once,
+        // with the job, instead of empty and then again.
+        m_firstLoadStarted = true;
+        windowHandle()->removeEventFilter(this);
+        // The panes take their places now rather than at their own first paint, so that the
+        // load brings the bookmarked row into sight of the grid as it will be shown.
+        fitPanes();
+        m_splitter->ResizeControls();
+        m_client->ResizeControls();
+        firstPaint();
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmTranslator::isFirstExpose(const QObject* watched, const QEvent* event) const
+{
+    return event->type() == QEvent::Expose && !m_jobLoaded && !m_firstLoadStarted && watched == windowHandle() &&
+           windowHandle()->isExposed();
+}
+
+void frmTranslator::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_jobLoaded && !m_firstLoadStarted && windowHandle())
+        windowHandle()->installEventFilter(this);
 }
 
 void frmTranslator::paintEvent(QPaintEvent* event)
 {
     QMainWindow::paintEvent(event);
-    if (!m_jobLoaded && !m_firstPaintQueued) {
-        // Loading rearranges the window, which must not happen inside its own paint.
-        m_firstPaintQueued = true;
+    if (!m_jobLoaded && !m_firstLoadStarted) {
+        // Painted before the exposure reached the filter: loading rearranges the window, which
+        // must not happen inside its own paint.
+        m_firstLoadStarted = true;
         QMetaObject::invokeMethod(this, &frmTranslator::firstPaint, Qt::QueuedConnection);
     }
 }

@@ -89,6 +89,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -103,6 +104,8 @@ private:
     void loadJob();
     void runBatchCommand(const std::function<void(CommandHost&)>& command);
     void firstPaint();
+    // True when the event is the window system's first call to paint the shown window.
+    bool isFirstExpose(const QObject* watched, const QEvent* event) const;
     void Unload();
     // Asks before rows whose write failed are dropped; true when there are none or the user agrees.
     bool mayDropUnsavedRows(const QString& question);
@@ -116,7 +119,7 @@ private:
     bool m_moveAfterEnter = true;
     bool m_findInTranslation = true;
     bool m_jobLoaded = false;
-    bool m_firstPaintQueued = false;
+    bool m_firstLoadStarted = false;
     bool m_unloaded = false;
     QStringList m_dataFolders;
     Environment m_environment;

@@ -1,11 +1,17 @@
 #include "TestFiles.h"
 
 #include "app/AppPaths.h"
+#include "app/DeferredIconStyle.h"
+#include "app/ProgramStart.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/WindowPlacement.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,6 +35,16 @@ private slots:
         QTest::newRow("negative") << "-120" << -120.0;
         QTest::newRow("leading spaces") << "  42 " << 42.0;
         QTest::newRow("comma is not a point") << "12,5" << 12.0;
+        QTest::newRow("plus sign") << "+8" << 8.0;
+        QTest::newRow("trailing point") << "5." << 5.0;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("point alone") << "." << 0.0;
+        QTest::newRow("sign alone") << "-x" << 0.0;
+        QTest::newRow("exponent") << "1.5e3px" << 1500.0;
+        QTest::newRow("exponent without digits") << "2e+" << 2.0;
+        QTest::newRow("tab and line break") << "\t\n9" << 9.0;
+        QTest::newRow("out of range") << "1e400" << 0.0;
+        QTest::newRow("second point ends it") << "1.2.3" << 1.2;
     }
 
     void leadingNumber()
@@ -107,6 +123,76 @@ private slots:
         QTEST(boundedLength(stored, 4800, available), "length");
     }
 
+    void deferredIconsDrawAsTheStyleDoes_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("rightToLeft"); // told by an option
+        QTest::newRow("menu bar overflow") << int(QStyle::SP_ToolBarHorizontalExtensionButton) << 16 << false;
+        QTest::newRow("tool bar overflow, right to left")
+            << int(QStyle::SP_ToolBarHorizontalExtensionButton) << 16 << true;
+        QTest::newRow("warning sign") << int(QStyle::SP_MessageBoxWarning) << 16 << false;
+        QTest::newRow("warning sign, large") << int(QStyle::SP_MessageBoxWarning) << 48 << false;
+        QTest::newRow("back arrow, right to left") << int(QStyle::SP_ArrowBack) << 32 << true;
+        QTest::newRow("dialog button") << int(QStyle::SP_DialogOkButton) << 16 << false;
+    }
+
+    void deferredIconsDrawAsTheStyleDoes()
+    {
+        QFETCH(int, icon);
+        QFETCH(int, size);
+        QFETCH(bool, rightToLeft);
+        const auto which = QStyle::StandardPixmap(icon);
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+        DeferredIconStyle deferred(QStyleFactory::create(QStringLiteral("Fusion")));
+        QIcon lazy;
+        {
+            // The option is gone before the icon is first drawn.
+            QStyleOption option;
+            option.direction = Qt::RightToLeft;
+            lazy = deferred.standardIcon(which, rightToLeft ? &option : nullptr);
+        }
+        QStyleOption option;
+        option.direction = Qt::RightToLeft;
+        const QIcon expected = plain->standardIcon(which, rightToLeft ? &option : nullptr);
+        QCOMPARE(lazy.isNull(), expected.isNull());
+        QCOMPARE(lazy.actualSize(QSize(size, size)), expected.actualSize(QSize(size, size)));
+        QCOMPARE(lazy.pixmap(size).toImage(), expected.pixmap(size).toImage());
+        QImage painted(size, size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        lazy.paint(&painter, painted.rect());
+        painter.end();
+        QImage reference(size, size, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::transparent);
+        QPainter referencePainter(&reference);
+        expected.paint(&referencePainter, reference.rect());
+        referencePainter.end();
+        QCOMPARE(painted, reference);
+    }
+
+    void aDeferredIconOutlivesTheWidgetItWasAskedFor()
+    {
+        DeferredIconStyle deferred(QStyleFactory::create(QStringLiteral("Fusion")));
+        QIcon icon;
+        {
+            QWidget widget;
+            icon = deferred.standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &widget);
+        }
+        QVERIFY(!icon.pixmap(16).isNull());
+    }
+
+    void theProgramsStyleIsWrappedOnce()
+    {
+        const QString name = QApplication::style()->name();
+        ProgramStart::prepare();
+        ProgramStart::prepare();
+        const auto* style = dynamic_cast<const DeferredIconStyle*>(QApplication::style());
+        QVERIFY(style);
+        QVERIFY(!dynamic_cast<const DeferredIconStyle*>(style->baseStyle()));
+        QCOMPARE(style->baseStyle()->name(), name);
+    }
+
     void settingsLiveBesideTheProgramWhenItCan()
     {
         QTemporaryDir dir;
@@ -156,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StartupTest)
+QTEST_MAIN(StartupTest)
 #include "tst_startup.moc"

@@ -233,6 +233,39 @@ private slots:
         QVERIFY(!safe->isChecked());
     }
 
+    void theBookmarkedRowIsInSightAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("height"); // of the window, in twips
+        QTest::addColumn<QByteArray>("tree");
+        QTest::newRow("small window") << QByteArray("4200") << QByteArray("0");
+        QTest::newRow("small window, tree shown") << QByteArray("4200") << QByteArray("1");
+        QTest::newRow("tall window") << QByteArray("11000") << QByteArray("0");
+    }
+
+    void theBookmarkedRowIsInSightAtStart()
+    {
+        QFETCH(QByteArray, height);
+        QFETCH(QByteArray, tree);
+        JobFixture job;
+        QByteArray original = "[Long]\r\n";
+        for (int i = 0; i < 200; ++i)
+            original += "Key" + QByteArray::number(i) + "=Text " + QByteArray::number(i) + "\r\n";
+        QVERIFY(test::writeBytes(job.original(), original));
+        job.writeSettings("Bookmark=150\r\nWindowState=0\r\nWidth=9000\r\nHeight=" + height + "\r\nTreeView=" + tree +
+                          "\r\n");
+        auto window = job.start();
+        QVERIFY(window);
+        Grid* grid = window->grid();
+        QCOMPARE(grid->Row(), 150);
+        // Once the window has settled: the panes' layout must not push the row out of sight.
+        QCoreApplication::processEvents();
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        QVERIFY2(grid->viewport()->rect().contains(cell), qPrintable(QStringLiteral("row at %1..%2, view 0..%3")
+                                                                         .arg(cell.top())
+                                                                         .arg(cell.bottom())
+                                                                         .arg(grid->viewport()->height())));
+    }
+
     void aRestartKeepsOptionsJobBookmarkAndPlacement()
     {
         JobFixture job;
