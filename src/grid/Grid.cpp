@@ -217,8 +217,22 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
         emit AfterEdit(row, col);
 }
 
+void Grid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (m_headerLookStale)
+        applyHeaderLook();
+}
+
 void Grid::applyHeaderLook()
 {
+    // The window sets the header's colours one at a time before it is first shown; each style
+    // sheet costs a parse, so a hidden grid takes only the last.
+    if (!isVisible()) {
+        m_headerLookStale = true;
+        return;
+    }
+    m_headerLookStale = false;
     // Header colours live in row 0 of the table; a style sheet is the one way every style honours.
     const TableCell& cell = m_table->cellAt(0, 0);
     QString sheet = QStringLiteral("QHeaderView::section {");

@@ -70,6 +70,7 @@ protected:
     // Typing never jumps to a row whose text starts with the letters typed.
     void keyboardSearch(const QString&) override {}
     void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void commitData(QWidget* editor) override;
@@ -88,6 +89,7 @@ private:
     int m_editCol = 0;
     QPointer<QWidget> m_editor; // the open editor, if any
     bool m_committed = false;
+    bool m_headerLookStale = false; // the header's colours changed while the grid was hidden
 };
 
 } // namespace quillby

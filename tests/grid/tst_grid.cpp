@@ -2,6 +2,7 @@
 #include "grid/KeyCodes.h"
 #include "job/RowColours.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -158,6 +159,39 @@ private slots:
         m_grid->SetColWidth(0, 1440);
         QVERIFY(qAbs(m_grid->ColWidth(0) - 1440) <= 15);
         QVERIFY(m_grid->Width() > 0);
+    }
+
+    // The window sets the header's colours before the grid is first shown, and may again later.
+    void theHeaderShowsItsColours_data()
+    {
+        QTest::addColumn<bool>("setWhileHidden");
+        QTest::newRow("set while hidden") << true;
+        QTest::newRow("set while shown") << false;
+    }
+
+    void theHeaderShowsItsColours()
+    {
+        QFETCH(bool, setWhileHidden);
+        Grid grid;
+        grid.resize(400, 200);
+        grid.SetRows(1);
+        grid.table()->AddItem(QStringLiteral("Open"), QStringLiteral("Apri"), 1);
+        auto setColours = [&grid] {
+            grid.Cell(TranslationTable::BackColour, 0, 0, 0, 1, RowColours::HeaderBackColour);
+            grid.Cell(TranslationTable::ForeColour, 0, 0, 0, 1, RowColours::HeaderForeColour);
+            grid.Cell(TranslationTable::FontBold, 0, 0, 0, 1, 1);
+        };
+        if (setWhileHidden)
+            setColours();
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        if (!setWhileHidden)
+            setColours();
+        // Some styles ignore the model's header colours; the style sheet reaches them all.
+        const QString sheet = grid.horizontalHeader()->styleSheet();
+        QVERIFY2(sheet.contains(QStringLiteral("background-color: #000080")) &&
+                     sheet.contains(QStringLiteral("color: #ffffff")) && sheet.contains(QStringLiteral("bold")),
+                 qPrintable(sheet));
     }
 
     // Under a dark desktop palette the grid keeps its own black-on-white ground, so the
