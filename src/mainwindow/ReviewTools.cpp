@@ -44,11 +44,6 @@ ReviewTools::ReviewTools(const Controls& controls, JobStore& store, std::functio
     connect(&store, &JobStore::written, this, [this] { m_detector->acceptCurrent(FileChangeDetector::Translation); });
     store.setWriteCheck([this](const QList<JobStore::Edit>& edits) { return checkBeforeWrite(edits); });
 
-    m_bar = new FileChangedBar(controls.window);
-    controls.window->addToolBar(Qt::TopToolBarArea, m_bar);
-    m_bar->hide();
-    connect(m_bar, &FileChangedBar::reloadRequested, this, [this] { m_reload(); });
-
     m_panel = new ProgressPanel(m_progress, controls.window->statusBar());
     controls.window->statusBar()->addPermanentWidget(m_panel);
 
@@ -154,7 +149,8 @@ void ReviewTools::beforeReset()
 void ReviewTools::afterReset()
 {
     m_detector->watch(m_store.job());
-    m_bar->clear();
+    if (m_bar)
+        m_bar->clear();
     m_lastRow = 0;
     applyFilter();
     updateActions();
@@ -412,7 +408,19 @@ void ReviewTools::fileChanged(FileChangeDetector::File file)
 {
     // The reference is read again by the store when it changes; nothing to offer for it.
     if (file != FileChangeDetector::Reference)
-        m_bar->showChange(file, m_detector->path(file));
+        changedBar()->showChange(file, m_detector->path(file));
+}
+
+FileChangedBar* ReviewTools::changedBar()
+{
+    // Made when first needed: most sessions never show it, and the start need not build it.
+    if (!m_bar) {
+        m_bar = new FileChangedBar(m_controls.window);
+        m_controls.window->addToolBar(Qt::TopToolBarArea, m_bar);
+        m_bar->hide();
+        connect(m_bar, &FileChangedBar::reloadRequested, this, [this] { m_reload(); });
+    }
+    return m_bar;
 }
 
 } // namespace quillby

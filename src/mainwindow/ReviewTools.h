@@ -59,7 +59,7 @@ public:
     const EditHistory* history() const { return m_history; }
     const IdenticalMarks& marks() const { return m_marks; }
     FileChangeDetector* detector() const { return m_detector; }
-    FileChangedBar* changedBar() const { return m_bar; }
+    FileChangedBar* changedBar();
 
     RowFilter::Mode filter() const { return m_filter; }
     void setFilter(RowFilter::Mode mode);
