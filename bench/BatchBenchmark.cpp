@@ -1,5 +1,7 @@
 #include "BatchBenchmark.h"
 
+#include "BenchFailure.h"
+
 #include "app/ProfileAccess.h"
 #include "commands/ExtractDifferentKeys.h"
 #include "commands/PurgeTranslationFile.h"
@@ -10,18 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace quillby::bench {
 
 namespace {
-
-[[noreturn]] void die(const char* what, const Result& result)
-{
-    std::fprintf(stderr, "bench: %s: %s\n", what, qPrintable(result.error()));
-    std::exit(1);
-}
 
 constexpr int kReplaced = 1000;
 

@@ -2,6 +2,7 @@
 // generated job. Prints one line per figure: RESULT <name> <value> <unit>.
 
 #include "BatchBenchmark.h"
+#include "BenchFailure.h"
 #include "FindBenchmark.h"
 #include "LoadBenchmark.h"
 #include "RowMoveBenchmark.h"
@@ -59,12 +60,6 @@ void report(const std::string& name, double value, const char* unit)
 
 // Keeps the compiler from dropping work whose result is never used.
 volatile qsizetype g_sink = 0;
-
-[[noreturn]] void die(const char* what)
-{
-    std::fprintf(stderr, "bench: %s\n", what);
-    std::exit(1);
-}
 
 // (a) the floor: read the file and split it into lines.
 double readAndSplit(const QString& path)

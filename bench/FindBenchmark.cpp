@@ -1,5 +1,7 @@
 #include "FindBenchmark.h"
 
+#include "BenchFailure.h"
+
 #include "job/JobReader.h"
 #include "job/JobStore.h"
 #include "job/RowSearch.h"
@@ -7,20 +9,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace quillby::bench {
-
-namespace {
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "bench: %s\n", what);
-    std::exit(1);
-}
-
-} // namespace
 
 void runFindBenchmarks(const Timer& medianMs, const Reporter& report)
 {
@@ -28,7 +18,7 @@ void runFindBenchmarks(const Timer& medianMs, const Reporter& report)
     const SyntheticJob job = generateJob(folder.path(), 800, 250);
     const double load = medianMs([&] {
         if (!timeOneCoreLoad(job))
-            fail("the load failed");
+            die("the load failed");
     });
 
     Job paths;
@@ -44,7 +34,7 @@ void runFindBenchmarks(const Timer& medianMs, const Reporter& report)
          {std::pair{0, "find_original_200k_ms"}, std::pair{1, "find_translation_200k_ms"}}) {
         const double ms = medianMs([&] {
             if (RowSearch::findRow(store, column, miss, 1) != 0)
-                fail("the search found a text that is not there");
+                die("the search found a text that is not there");
         });
         report(name, ms, "ms");
         slowest = std::max(slowest, ms);

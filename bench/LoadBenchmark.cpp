@@ -1,5 +1,7 @@
 #include "LoadBenchmark.h"
 
+#include "BenchFailure.h"
+
 #include "job/JobLoader.h"
 #include "job/JobStore.h"
 #include "job/LoadWindow.h"
@@ -53,7 +55,8 @@ bool load(const QString& original, const QString& translation, bool safeMode, bo
     std::optional<JobProgress> progress;
     std::optional<RowWarnings> warnings;
     if (review) {
-        marks.load(translation);
+        // Hints only, as in the window: a job without marks has none.
+        static_cast<void>(marks.load(translation));
         progress.emplace(&store, &marks);
         warnings.emplace(&store);
     }
@@ -68,10 +71,8 @@ double timeLoad(const SyntheticJob& job, bool safeMode, bool review, const Timer
         SectionTree tree;
         JobStore store;
         if (!load(job.originalFile, job.translationFile, safeMode, review, table, tree, store) ||
-            tree.Count() < qsizetype(job.keys.size())) {
-            std::fprintf(stderr, "bench: the load failed\n");
-            std::exit(1);
-        }
+            tree.Count() < qsizetype(job.keys.size()))
+            die("the load failed");
     });
 }
 
@@ -83,7 +84,7 @@ void checksAgainstLoad(const SyntheticJob& job, const char* label, const Timer& 
     SectionTree tree;
     JobStore store;
     if (!load(job.originalFile, job.translationFile, false, false, table, tree, store))
-        std::exit(1);
+        die("the load failed");
     RowWarnings warnings(&store);
     const double checks = medianMs([&] { warnings.checkAll(); });
     const std::string suffix = std::string("_") + label;

@@ -1,5 +1,7 @@
 #include "RowMoveBenchmark.h"
 
+#include "BenchFailure.h"
+
 #include "grid/Grid.h"
 #include "mainwindow/frmTranslator.h"
 
@@ -9,20 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace quillby::bench {
-
-namespace {
-
-[[noreturn]] void die(const char* what)
-{
-    std::fprintf(stderr, "bench: %s\n", what);
-    std::exit(1);
-}
-
-} // namespace
 
 void runRowMoveBenchmarks(const SyntheticJob& job50k, const Timer& medianMs, const Reporter& report)
 {

@@ -4,6 +4,7 @@
 // against one plain write, and the start-up against a bare Qt main window. Prints
 // RESULT <name> <value> <unit> lines, as the other benchmark does.
 
+#include "BenchFailure.h"
 #include "LoadBenchmark.h"
 #include "SyntheticJob.h"
 
@@ -36,12 +37,6 @@ using namespace quillby;
 using namespace quillby::bench;
 
 namespace {
-
-[[noreturn]] void die(const char* what)
-{
-    std::fprintf(stderr, "window bench: %s\n", what);
-    std::exit(1);
-}
 
 void report(const char* name, double value, const char* unit)
 {
