@@ -2,7 +2,7 @@
 
 #include "BenchFailure.h"
 
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "commands/ExtractDifferentKeys.h"
 #include "commands/PurgeTranslationFile.h"
 #include "commands/ReplaceIdenticals.h"

@@ -8,7 +8,7 @@
 #include "RowMoveBenchmark.h"
 #include "SyntheticJob.h"
 
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "ini/IniDocument.h"
 
 #include <INIReader.h>

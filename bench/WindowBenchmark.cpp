@@ -9,11 +9,11 @@
 #include "SyntheticJob.h"
 
 #include "app/MessageBox.h"
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "grid/Grid.h"
 #include "ini/AtomicFile.h"
 #include "job/JobStore.h"
-#include "job/TranslationTable.h"
+#include "models/TranslationTable.h"
 #include "mainwindow/frmTranslator.h"
 
 #include <QApplication>

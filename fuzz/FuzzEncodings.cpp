@@ -8,9 +8,11 @@
 //   program has put an earlier state of the file back in between.
 // The whole input is the text, as UTF-8; the encoding and the writes are drawn from its end.
 
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "ini/IniDocument.h"
 #include "ini/TextCodec.h"
+
+#include "FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -25,37 +27,14 @@
 #include <optional>
 
 using namespace quillby;
+using fuzz::trimSpaces;
 
 namespace {
-
-[[noreturn]] void fail(const char* what, const QString& detail = QString())
-{
-    std::fprintf(stderr, "CHECK FAILED: %s %s\n", what, qPrintable(detail));
-    std::abort();
-}
-
-#define CHECK_SAYING(condition, detail)                                                                                \
-    do {                                                                                                               \
-        if (!(condition))                                                                                              \
-            fail(#condition, detail);                                                                                  \
-    } while (false)
-#define CHECK(condition) CHECK_SAYING(condition, QString())
 
 constexpr TextEncoding kEncodings[] = {
     TextEncoding::Utf16LENoBom, TextEncoding::Utf16BENoBom, TextEncoding::Windows1252, TextEncoding::Utf8Bom,
     TextEncoding::Utf16LE,      TextEncoding::Utf16BE,      TextEncoding::Utf8,
 };
-
-QString trimSpaces(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    return text.sliced(from, to - from).toString();
-}
 
 bool startsWithAnyBom(const QByteArray& bytes)
 {

@@ -10,6 +10,8 @@
 #include "ini/IniLine.h"
 #include "ini/TextCodec.h"
 
+#include "FuzzCheck.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QList>
@@ -20,32 +22,9 @@
 #include <optional>
 
 using namespace quillby;
+using fuzz::trimSpaces;
 
 namespace {
-
-[[noreturn]] void fail(const char* what, const QString& detail = QString())
-{
-    std::fprintf(stderr, "CHECK FAILED: %s %s\n", what, qPrintable(detail));
-    std::abort();
-}
-
-#define CHECK_SAYING(condition, detail)                                                                                \
-    do {                                                                                                               \
-        if (!(condition))                                                                                              \
-            fail(#condition, detail);                                                                                  \
-    } while (false)
-#define CHECK(condition) CHECK_SAYING(condition, QString())
-
-QString trimSpaces(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    return text.sliced(from, to - from).toString();
-}
 
 // Names match by their full upper case ("ß" and "SS"), the engine's rule.
 bool sameName(const QString& a, const QString& b)

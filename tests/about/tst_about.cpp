@@ -1,7 +1,7 @@
 #include "JobFixture.h"
 #include "MessageRecorder.h"
 
-#include "about/ProgramPages.h"
+#include "app/ProgramPages.h"
 #include "about/frmAbout.h"
 #include "app/BuildInfo.h"
 #include "app/ProgramIcon.h"

@@ -3,7 +3,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "grid/Grid.h"
 #include "mainwindow/frmTranslator.h"
 

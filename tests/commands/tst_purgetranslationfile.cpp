@@ -3,7 +3,7 @@
 #include "RecordingHost.h"
 #include "TestFiles.h"
 
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "commands/PurgeTranslationFile.h"
 #include "ini/TextCodec.h"
 #include "job/JobReader.h"

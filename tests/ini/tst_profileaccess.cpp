@@ -1,7 +1,7 @@
 #include "SmallTmpfs.h"
 #include "TestFiles.h"
 
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "FakeLoadWindow.h"
 
-#include "job/TranslationTable.h"
+#include "models/TranslationTable.h"
 
 namespace quillby::test {
 

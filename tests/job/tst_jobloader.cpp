@@ -2,8 +2,8 @@
 #include "TestFiles.h"
 
 #include "job/JobLoader.h"
-#include "job/SectionTree.h"
-#include "job/TranslationTable.h"
+#include "models/SectionTree.h"
+#include "models/TranslationTable.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "job/JobReader.h"
 #include "job/JobStore.h"
 

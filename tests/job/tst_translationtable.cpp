@@ -1,6 +1,6 @@
 #include "job/JobStore.h"
 #include "job/ShownText.h"
-#include "job/TranslationTable.h"
+#include "models/TranslationTable.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>

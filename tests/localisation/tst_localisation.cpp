@@ -1,7 +1,7 @@
 #include "JobFixture.h"
 #include "MessageRecorder.h"
 
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "ini/IniDocument.h"
 #include "localisation/InterfaceLanguages.h"
 #include "localisation/TranslateForm.h"

@@ -3,7 +3,7 @@
 #include "MessageRecorder.h"
 
 #include "grid/Grid.h"
-#include "job/SectionTree.h"
+#include "models/SectionTree.h"
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/RowEditing.h"
 

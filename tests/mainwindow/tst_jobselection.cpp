@@ -3,7 +3,7 @@
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
 
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "app/Twips.h"
 #include "grid/Grid.h"
 #include "job/JobStore.h"

@@ -1,10 +1,10 @@
 #include "JobFixture.h"
 #include "MessageRecorder.h"
 
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "grid/Grid.h"
 #include "job/JobStore.h"
-#include "job/SectionTree.h"
+#include "models/SectionTree.h"
 #include "mainwindow/RowEditing.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 
 #include "app/DesignFonts.h"
 #include "app/MessageBox.h"
-#include "app/ProfileAccess.h"
+#include "ini/ProfileAccess.h"
 #include "app/Twips.h"
 #include "grid/Grid.h"
-#include "job/SectionTree.h"
+#include "models/SectionTree.h"
 #include "mainwindow/frmTranslator.h"
 #include "splitter/xSplitter.h"
 

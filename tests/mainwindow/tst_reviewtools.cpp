@@ -3,7 +3,7 @@
 
 #include "grid/Grid.h"
 #include "job/JobStore.h"
-#include "job/SectionTree.h"
+#include "models/SectionTree.h"
 #include "mainwindow/FileChangedBar.h"
 #include "mainwindow/ProgressPanel.h"
 #include "mainwindow/ReviewTools.h"

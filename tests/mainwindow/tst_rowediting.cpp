@@ -4,7 +4,7 @@
 #include "app/MessageBox.h"
 #include "grid/Grid.h"
 #include "job/JobStore.h"
-#include "job/SectionTree.h"
+#include "models/SectionTree.h"
 #include "job/ShownText.h"
 #include "mainwindow/RowEditing.h"
 

@@ -1,0 +1,123 @@
+#include "job/JobReader.h"
+
+#include "ini/ProfileAccess.h"
+#include "ini/FileReader.h"
+#include "ini/IniDocument.h"
+#include "ini/IniLine.h"
+#include "ini/TextCodec.h"
+#include "job/LanguageFileLine.h"
+#include "job/SafeModeReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace quillby::JobReader {
+
+namespace {
+
+// Looks up translations in one of the two ways, reading the translated file once per load.
+class TranslationLookup
+{
+public:
+    TranslationLookup(const QString& translationFile, bool safeMode, QStringList& problems)
+    {
+        if (!Job::isChosen(translationFile)) {
+            problems << QStringLiteral("No translated file is chosen, so no translation can be shown or saved.");
+            return;
+        }
+        const QFileInfo info(translationFile);
+        if (!info.exists())
+            return; // a translation not begun yet: every key shows its original
+        const QString shown = QDir::toNativeSeparators(translationFile);
+        if (!info.isFile()) {
+            problems << QStringLiteral("The translated file \"%1\" is not a file, so no translation can be shown or "
+                                       "saved.")
+                            .arg(shown);
+            return;
+        }
+        if (safeMode) {
+            m_safe.emplace(translationFile);
+            if (const Result& read = m_safe->readResult(); !read)
+                problems << read.error();
+            return;
+        }
+        IniDocument document;
+        if (Result loaded = IniDocument::load(translationFile, document); !loaded)
+            problems << loaded.error();
+        else
+            m_normal.emplace(std::move(document));
+    }
+
+    QString translation(const QString& sectionUpper, const QString& key, const QString& value) const
+    {
+        if (m_safe)
+            return m_safe->ReadKeyDirect(key, value, sectionUpper);
+        if (m_normal) {
+            if (std::optional<QString> stored = m_normal->value(sectionUpper, key))
+                return *stored;
+        }
+        return value;
+    }
+
+private:
+    std::optional<SafeModeReader> m_safe;
+    std::optional<IniDocument> m_normal;
+};
+
+QList<QStringView> readLines(const QString& path, QString& storage, QStringList& problems)
+{
+    QByteArray bytes;
+    if (Result read = FileReader::read(path, bytes); !read) {
+        problems << read.error();
+        return {};
+    }
+    storage = TextCodec::decodeFile(bytes);
+    return TextCodec::splitLines(storage);
+}
+
+} // namespace
+
+Outcome read(const Job& job, bool safeMode)
+{
+    Outcome outcome;
+    if (!Job::isChosen(job.OriginalFile) || !FileExists(job.OriginalFile)) {
+        outcome.problems << (Job::isChosen(job.OriginalFile)
+                                 ? QStringLiteral("The original file \"%1\" does not exist.")
+                                       .arg(QDir::toNativeSeparators(job.OriginalFile))
+                                 : QStringLiteral("No original file is chosen."));
+        return outcome;
+    }
+    outcome.originalFound = true;
+    const TranslationLookup lookup(job.TranslationFile, safeMode, outcome.problems);
+
+    QString text;
+    QString section;
+    QString sectionUpper;
+    bool inSection = false;
+    const QList<QStringView> lines = readLines(job.OriginalFile, text, outcome.problems);
+    outcome.rows.reserve(lines.size()); // one row a line at most; growing would copy them all
+    for (const QStringView line : lines) {
+        const LanguageFileLine parsed = LanguageFileLine::classify(line, inSection);
+        if (parsed.kind == LanguageFileLine::Section) {
+            inSection = true;
+            section = parsed.sectionName.toString();
+            sectionUpper = IniLine::nameKey(section);
+            outcome.rows.append({RowKind::Section, section, QString(), line.toString(), QString(), RowState::Section,
+                                 QString(), QString()});
+        } else if (parsed.kind == LanguageFileLine::Key) {
+            JobRow row;
+            row.kind = RowKind::Key;
+            row.section = section;
+            row.key = parsed.key.toString();
+            row.original = parsed.value.toString();
+            row.translation = lookup.translation(sectionUpper, row.key, row.original);
+            row.state = row.translation == row.original ? RowState::Untranslated : RowState::Translated;
+            outcome.rows.append(std::move(row));
+        }
+    }
+    return outcome;
+}
+
+} // namespace quillby::JobReader

@@ -1,0 +1,59 @@
+#include "job/OpenFileDialog.h"
+
+#include "app/ErrorPolicy.h"
+#include "ini/ProfileAccess.h"
+
+namespace quillby {
+
+namespace {
+
+const QString CommonSection = QStringLiteral("Common");
+const QString LastPathKey = QStringLiteral("LastPath");
+
+OpenFileDialog::Answerer& answerer()
+{
+    static OpenFileDialog::Answerer instance;
+    return instance;
+}
+
+// The chooser takes the patterns from the last parentheses and, with the details hidden,
+// shows the rest: so each label reads exactly as written, commas and all. "*" is every file
+// here, where "*.*" would miss names without a dot.
+QStringList filters()
+{
+    return {QStringLiteral("Language Files (*.nls,*.lng,*.lang,*.ln,*.txt) (*.nls *.lng *.lang *.ln *.txt)"),
+            QStringLiteral("INI Files (*.ini) (*.ini)"), QStringLiteral("All Files (*.*) (*)")};
+}
+
+} // namespace
+
+QString OpenFileDialog::show(QWidget* owner, const QString& appFolder)
+{
+    Request request{owner,
+                    QStringLiteral("Open File"),
+                    filters(),
+                    filters().constFirst(),
+                    ReadProfileValue(SettingsFile(), CommonSection, LastPathKey, appFolder),
+                    QFileDialog::HideNameFilterDetails};
+    QString chosen;
+    if (answerer()) {
+        chosen = answerer()(request);
+    } else {
+        chosen = QFileDialog::getOpenFileName(request.owner, request.title, request.startPath,
+                                              request.filters.join(QStringLiteral(";;")), &request.selectedFilter,
+                                              request.options);
+    }
+    const QString path = chosen.trimmed();
+    if (path.isEmpty())
+        return QString();
+    if (!SaveAppSetting(CommonSection, LastPathKey, path))
+        ErrorPolicy::stepFailed("remembering the folder of the last pick");
+    return path;
+}
+
+void OpenFileDialog::setAnswerer(Answerer value)
+{
+    answerer() = std::move(value);
+}
+
+} // namespace quillby

@@ -1,0 +1,640 @@
+#include "mainwindow/frmTranslator.h"
+
+#include "about/frmAbout.h"
+#include "app/AppPaths.h"
+#include "app/ErrorPolicy.h"
+#include "app/MessageBox.h"
+#include "ini/ProfileAccess.h"
+#include "app/ProgramIcon.h"
+#include "app/SingleInstanceGuard.h"
+#include "app/Twips.h"
+#include "app/WindowPlacement.h"
+#include "app/WindowUpdateLock.h"
+#include "commands/ExtractDifferentKeys.h"
+#include "commands/PurgeTranslationFile.h"
+#include "commands/ReplaceIdenticals.h"
+#include "mainwindow/ResetColours.h"
+#include "grid/Grid.h"
+#include "job/JobLoader.h"
+#include "job/JobStore.h"
+#include "models/SectionTree.h"
+#include "job/frmSetup.h"
+#include "localisation/InterfaceLanguages.h"
+#include "localisation/TranslateForm.h"
+#include "mainwindow/ContextMenus.h"
+#include "mainwindow/FindCommand.h"
+#include "mainwindow/ReviewTools.h"
+#include "mainwindow/RowEditing.h"
+#include "mainwindow/WindowCommandHost.h"
+#include "splitter/xSplitter.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QWindow>
+
+#include <cmath>
+
+namespace quillby {
+
+namespace {
+
+const QString Section = QStringLiteral("frmTranslator");
+
+constexpr int DesignWidth = 10530;
+constexpr int DesignHeight = 7230;
+constexpr int StatusBarHeight = 330;
+
+// The text boxes show where typing goes: a frame in the highlight colour while one has the focus.
+// The padding keeps the text where it is when the frame thickens.
+const QString BoxLook = QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); padding: 1px; }"
+                                       "QPlainTextEdit:focus { border: 2px solid palette(highlight); padding: 0px; }");
+
+QFont arial(bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setBold(bold);
+    return font;
+}
+
+// Places a control at its designed position, in twips; the splitters use these to order panes.
+void design(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                        Twips::toPixelsY(height));
+}
+
+// An option is on exactly when its stored text reads as the number 1.
+bool isOn(const QString& stored)
+{
+    bool ok = false;
+    const double value = stored.trimmed().toDouble(&ok);
+    return ok && value == 1;
+}
+
+QAction* item(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+frmTranslator::frmTranslator(QWidget* parent)
+    : QMainWindow(parent)
+    , m_tree(new SectionTree(this))
+    , m_store(new JobStore(this))
+{
+    setObjectName(QStringLiteral("frmTranslator"));
+    setWindowTitle(MessageBox::applicationTitle());
+    setWindowIcon(ProgramIcon::icon());
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    resize(Twips::toPixelsX(DesignWidth), Twips::toPixelsY(DesignHeight));
+    buildControls();
+    buildMenus();
+    // The table and the tree show the store's rows from its first load on.
+    m_grid->table()->setStore(m_store);
+    m_tree->setStore(m_store);
+    m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
+                               *m_store, m_moveAfterEnter, this);
+    m_review = new ReviewTools(
+        {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
+        *m_store, [this] { LoadFile(); });
+    m_find = new FindCommand(*m_store, m_grid, m_editing, m_findInTranslation, this);
+    new ContextMenus(m_grid, m_txtTrans, *m_store, *m_editing, this);
+}
+
+frmTranslator::~frmTranslator()
+{
+    // These watch the store and the text boxes, which would otherwise be destroyed first
+    // among the window's children.
+    delete m_review;
+    delete m_editing;
+}
+
+void frmTranslator::buildControls()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(central);
+    central->installEventFilter(this);
+
+    m_splitter = new xSplitter({.SplitterWidth = 45}, central);
+    m_splitter->setObjectName(QStringLiteral("xSplitter"));
+
+    m_treeView = new QTreeView(m_splitter);
+    m_treeView->setObjectName(QStringLiteral("TV"));
+    m_treeView->setHeaderHidden(true);
+    m_treeView->setUniformRowHeights(true);
+    m_treeView->setModel(m_tree);
+    m_treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    design(m_treeView, 0, 0, 3000, 6000);
+    m_treeView->hide();
+
+    m_client = new xSplitter({.SplitterWidth = 45, .BorderWidth = 0, .SplitMode = 1}, m_splitter);
+    m_client->setObjectName(QStringLiteral("xSplitterClient"));
+    design(m_client, 3100, 0, 7000, 6000);
+
+    m_labelPath = new QLabel(m_client);
+    m_labelPath->setObjectName(QStringLiteral("LabelPath"));
+    m_labelPath->setFont(arial(true));
+    m_labelPath->setTextFormat(Qt::PlainText);
+    // Its text changes with every row; its size must not, or each move would lay out and
+    // repaint the whole window.
+    m_labelPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    design(m_labelPath, 0, 0, 7000, 285);
+
+    m_txtOriginal = new QPlainTextEdit(m_client);
+    m_txtOriginal->setObjectName(QStringLiteral("txtOriginal"));
+    m_txtOriginal->setFont(arial());
+    m_txtOriginal->setReadOnly(true);
+    // Left out of the Tab round between the grid and the translation box; a click still
+    // reaches it, to copy from.
+    m_txtOriginal->setFocusPolicy(Qt::ClickFocus);
+    m_txtOriginal->setStyleSheet(BoxLook);
+    design(m_txtOriginal, 0, 330, 7000, 1000);
+
+    m_txtTrans = new QPlainTextEdit(m_client);
+    m_txtTrans->setObjectName(QStringLiteral("txtTrans"));
+    m_txtTrans->setFont(arial());
+    m_txtTrans->setTabChangesFocus(true);
+    m_txtTrans->setStyleSheet(BoxLook);
+    design(m_txtTrans, 0, 1375, 7000, 1000);
+
+    m_grid = new Grid(m_client);
+    design(m_grid, 0, 2420, 7000, 3500);
+    m_grid->installEventFilter(this);
+
+    connect(m_client, &xSplitter::SplitChange, this,
+            [this] { m_grid->SetColWidth(TranslationTable::OriginalColumn, m_grid->Width() / 2); });
+
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setFixedHeight(Twips::toPixelsY(StatusBarHeight));
+    bar->setSizeGripEnabled(true);
+    m_statusPanel = new QLabel(bar);
+    m_statusPanel->setObjectName(QStringLiteral("StatusBarPanel1"));
+    m_statusPanel->setTextFormat(Qt::PlainText);
+    m_statusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(m_statusPanel, 1);
+}
+
+void frmTranslator::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto addMenu = [bar](QMenu* parentMenu, const QString& name, const QString& caption) {
+        QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : bar->addMenu(caption);
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        return menu;
+    };
+    auto separator = [](QMenu* menu, const QString& name) {
+        QAction* action = menu->addSeparator();
+        action->setObjectName(name);
+    };
+    // Items whose commands are not built yet do nothing when chosen.
+
+    QMenu* file = addMenu(nullptr, QStringLiteral("menFile"), QStringLiteral("File"));
+    QAction* setup = item(file, QStringLiteral("menSetup"), QStringLiteral("Select Job"));
+    connect(setup, &QAction::triggered, this, &frmTranslator::selectJob);
+    separator(file, QStringLiteral("menSep1"));
+    QAction* reset = item(file, QStringLiteral("menReset"), QStringLiteral("Reset Colors"));
+    connect(reset, &QAction::triggered, this, [this] { ResetColours::run(*this); });
+    QAction* purge = item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
+    connect(purge, &QAction::triggered, this,
+            [this] { runBatchCommand([this](CommandHost& host) { PurgeTranslationFile::run(*m_store, host); }); });
+    QAction* extract = item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
+    connect(extract, &QAction::triggered, this,
+            [this] { runBatchCommand([this](CommandHost& host) { ExtractDifferentKeys::run(*m_store, host); }); });
+    separator(file, QStringLiteral("menSep3"));
+    QAction* exitItem = item(file, QStringLiteral("menExit"), QStringLiteral("Exit Program"));
+    connect(exitItem, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = addMenu(nullptr, QStringLiteral("menEdit"), QStringLiteral("Edit"));
+    auto* whereGroup = new QActionGroup(this); // exactly one of the two is checked
+    for (const auto& [index, caption] :
+         {std::pair{0, QStringLiteral("Find in Original")}, std::pair{1, QStringLiteral("Find in Translation")}}) {
+        QAction* where = item(edit, QStringLiteral("menWhere%1").arg(index), caption);
+        where->setCheckable(true);
+        where->setChecked(index == 1);
+        whereGroup->addAction(where);
+        connect(where, &QAction::triggered, this, [this, i = index] { m_find->menWhere(i); });
+    }
+    separator(edit, QStringLiteral("mensep4"));
+    QAction* findFirst =
+        item(edit, QStringLiteral("menFind0"), QStringLiteral("Find First"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(findFirst, &QAction::triggered, this, [this] { m_find->menFind(0); });
+    QAction* findNext = item(edit, QStringLiteral("menFind1"), QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
+    connect(findNext, &QAction::triggered, this, [this] { m_find->menFind(1); });
+    separator(edit, QStringLiteral("menSep2"));
+    QAction* replace =
+        item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
+    connect(replace, &QAction::triggered, this, [this] {
+        runBatchCommand([this](CommandHost& host) { ReplaceIdenticals::run(*m_store, m_grid->Row(), host); });
+    });
+
+    QMenu* options = addMenu(nullptr, QStringLiteral("menOptions"), QStringLiteral("Options"));
+    m_menTreeView =
+        item(options, QStringLiteral("menTreeView"), QStringLiteral("Show TreeView"), QKeySequence(Qt::Key_F1));
+    m_menTreeView->setCheckable(true);
+    connect(m_menTreeView, &QAction::triggered, this, &frmTranslator::toggleTreeView);
+    m_menMoveDown =
+        item(options, QStringLiteral("menMoveDown"), QStringLiteral("Move After Enter"), QKeySequence(Qt::Key_F4));
+    m_menMoveDown->setCheckable(true);
+    m_menMoveDown->setChecked(true);
+    connect(m_menMoveDown, &QAction::triggered, this, [this](bool checked) { m_moveAfterEnter = checked; });
+    m_menSafeMode = item(options, QStringLiteral("menSafeMode"), QStringLiteral("Safe (Slow) Mode"));
+    m_menSafeMode->setCheckable(true);
+    m_menLang = addMenu(options, QStringLiteral("menLang"), QStringLiteral("Language"));
+    QAction* english = item(m_menLang, QStringLiteral("menLangList0"), QStringLiteral("English"));
+    english->setCheckable(true);
+    english->setChecked(true);
+    connect(english, &QAction::triggered, this, [this](bool checked) { chooseLanguage(0, checked); });
+    m_menLangList = {english};
+
+    QMenu* tools = addMenu(nullptr, QStringLiteral("menTools"), QStringLiteral("Tools"));
+    tools->menuAction()->setVisible(false);
+
+    QMenu* help = addMenu(nullptr, QStringLiteral("menHelpTools"), QStringLiteral("Help"));
+    QAction* about = item(help, QStringLiteral("menAbout"), QStringLiteral("About"));
+    connect(about, &QAction::triggered, this, &frmTranslator::showAbout);
+}
+
+void frmTranslator::BuildLanguageMenu()
+{
+    for (const QString& name : InterfaceLanguages::list(m_dataFolders)) {
+        const int index = static_cast<int>(m_menLangList.size());
+        QAction* language = item(m_menLang, QStringLiteral("menLangList%1").arg(index), name);
+        language->setCheckable(true);
+        connect(language, &QAction::triggered, this, [this, index](bool checked) { chooseLanguage(index, checked); });
+        m_menLangList.append(language);
+    }
+}
+
+void frmTranslator::chooseLanguage(int index, bool checkedNow)
+{
+    // The chosen item has already flipped its own mark; its earlier state is the opposite.
+    int previous = 0;
+    for (int i = 0; i < m_menLangList.size(); ++i) {
+        const bool wasChecked = i == index ? !checkedNow : m_menLangList[i]->isChecked();
+        if (wasChecked)
+            previous = i;
+        m_menLangList[i]->setChecked(false);
+    }
+    m_menLangList[index]->setChecked(true);
+    if (index == previous)
+        return;
+    InterfaceLanguages::SetInterfaceLanguageFile(
+        InterfaceLanguages::fileOf(m_dataFolders, m_menLangList[index]->text()));
+    TranslateForm(this);
+}
+
+QString frmTranslator::InterfaceLanguageFile() const
+{
+    return InterfaceLanguages::InterfaceLanguageFile();
+}
+
+void frmTranslator::showAbout()
+{
+    frmAbout about(m_dataFolders, this);
+    about.exec();
+}
+
+QString frmTranslator::readSetting(const QString& key, const QString& defaultValue) const
+{
+    return ReadProfileValue(SettingsFile(), Section, key, defaultValue);
+}
+
+void frmTranslator::writeSetting(const QString& key, const QString& value) const
+{
+    // Settings are not the user's work; a failed write here passes unnoticed.
+    if (!WriteProfileValue(SettingsFile(), Section, key, value))
+        ErrorPolicy::stepFailed("writing a setting");
+}
+
+bool frmTranslator::Load(const Environment& environment)
+{
+    m_environment = environment;
+    m_instance = std::make_unique<SingleInstanceGuard>(
+        environment.lockPath.isEmpty() ? SingleInstanceGuard::defaultLockPath() : environment.lockPath);
+    if (!m_instance->tryAcquire()) {
+        MessageBox::show(this, QStringLiteral("Il programma è già in funzione"), QString(), QMessageBox::Ok,
+                         QMessageBox::Warning);
+        m_unloaded = true; // nothing is saved
+        return false;
+    }
+    ErrorPolicy::InitErrorPolicy();
+    SetSettingsFile(environment.settingsFile);
+
+    RestoreWindowPlacement(this, true);
+
+    m_menSafeMode->setChecked(isOn(readSetting(QStringLiteral("SafeMode"), QStringLiteral("0"))));
+    m_menTreeView->setChecked(isOn(readSetting(QStringLiteral("TreeView"), QStringLiteral("0"))));
+    m_treeView->setVisible(m_menTreeView->isChecked());
+    m_menMoveDown->setChecked(isOn(readSetting(QStringLiteral("MoveDown"), QStringLiteral("1"))));
+    m_moveAfterEnter = m_menMoveDown->isChecked();
+
+    m_dataFolders = AppPaths::DataFolders(environment.appFolder);
+    BuildLanguageMenu();
+    const QString language = readSetting(QStringLiteral("LangFile"), QStringLiteral("English"));
+    InterfaceLanguages::SetInterfaceLanguageFile(InterfaceLanguages::fileOf(m_dataFolders, language));
+    for (QAction* item : std::as_const(m_menLangList))
+        item->setChecked(item->text().compare(language, Qt::CaseInsensitive) == 0);
+    TranslateForm(this);
+
+    m_job.OriginalFile = readSetting(QStringLiteral("Original"), Job::unchosenPath());
+    m_job.TranslationFile = readSetting(QStringLiteral("Trans"), Job::unchosenPath());
+    m_job.ReferenceFile = readSetting(QStringLiteral("Alt"), Job::unchosenPath());
+
+    m_grid->Cell(TranslationTable::BackColour, 0, 0, 0, 1, RowColours::HeaderBackColour);
+    m_grid->Cell(TranslationTable::ForeColour, 0, 0, 0, 1, RowColours::HeaderForeColour);
+    m_grid->Cell(TranslationTable::FontBold, 0, 0, 0, 1, 1);
+    m_findInTranslation = true;
+    return true;
+}
+
+void frmTranslator::openJob(const QString& original, const QString& translated, const QString& reference)
+{
+    if (FileExists(original))
+        m_job.OriginalFile = original;
+    m_job.TranslationFile = translated;
+    m_job.ReferenceFile = reference;
+    if (m_jobLoaded)
+        LoadFile();
+}
+
+void frmTranslator::LoadFile()
+{
+    // A reload would drop an edit still open in the grid or typed in the box, and the rows
+    // whose write failed.
+    m_editing->commitPending();
+    if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
+        return;
+    loadJob();
+}
+
+void frmTranslator::loadJob()
+{
+    QStringList problems;
+    JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store, &problems}, *m_grid->table(),
+                        *m_tree, *this);
+    reportLoadProblems(problems);
+}
+
+void frmTranslator::reportLoadProblems(const QStringList& problems)
+{
+    if (problems.isEmpty())
+        return;
+    const QString hint = tr("To work on other files, choose them with File \u2192 Select Job.");
+    if (!Job::isChosen(m_job.OriginalFile)) {
+        // No job at all, as on a first start: no need to stop the translator with a box.
+        m_statusPanel->setText(tr("No job is chosen yet.") + QLatin1Char(' ') + hint);
+        return;
+    }
+    MessageBox::show(this, problems.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + hint, QString(),
+                     QMessageBox::Ok, QMessageBox::Warning);
+}
+
+void frmTranslator::selectJob()
+{
+    // What is still typed belongs to the job of the moment, before its paths can change.
+    m_editing->commitPending();
+    if (m_store->hasJob())
+        writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
+    frmSetup dialog(m_job, m_environment.appFolder, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Asked before the paths change, so that declining keeps the job that is shown.
+    if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
+        return;
+    m_job = dialog.job();
+    QCoreApplication::processEvents(); // let the window repaint where the dialog was
+    loadJob();
+}
+
+void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& command)
+{
+    // A batch reads the store, so an edit still open or typed must reach it first.
+    m_editing->commitPending();
+    WindowCommandHost host(this);
+    // A batch may rewrite the translated file as a whole (Purge): our own write, not another program's.
+    m_review->ownWrite([&] { command(host); });
+}
+
+double frmTranslator::innerWidthTwips() const
+{
+    return Twips::fromPixelsX(centralWidget()->width());
+}
+
+void frmTranslator::fitPanes()
+{
+    if (!isVisible())
+        return;
+    const QWidget* inner = centralWidget();
+    m_splitter->setGeometry(0, 0, inner->width(), inner->height());
+}
+
+void frmTranslator::toggleTreeView()
+{
+    // The action has already flipped its check mark.
+    freezeDrawing();
+    const int width = static_cast<int>(std::lround(innerWidthTwips())) / 3;
+    m_treeView->setGeometry(0, m_treeView->y(), Twips::toPixelsX(width), m_treeView->height());
+    m_treeView->setVisible(m_menTreeView->isChecked());
+    m_splitter->ResizeControls();
+    unfreezeDrawing();
+}
+
+bool frmTranslator::eventFilter(QObject* watched, QEvent* event)
+{
+    // The client area follows every resize of the window, after the menu and status bars took their share.
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        fitPanes();
+    // From the grid, Tab and Shift+Tab both reach the translation box, the tree shown or not.
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_txtTrans->setFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)
+                                     ? Qt::TabFocusReason
+                                     : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    if (isFirstExpose(watched, event)) {
+        // The window is about to be painted for the first time: loading now paints it once,
+        // with the job, instead of empty and then again.
+        m_firstLoadStarted = true;
+        windowHandle()->removeEventFilter(this);
+        // The panes take their places now rather than at their own first paint, so that the
+        // load brings the bookmarked row into sight of the grid as it will be shown.
+        fitPanes();
+        m_splitter->ResizeControls();
+        m_client->ResizeControls();
+        firstPaint();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmTranslator::isFirstExpose(const QObject* watched, const QEvent* event) const
+{
+    return event->type() == QEvent::Expose && !m_jobLoaded && !m_firstLoadStarted && watched == windowHandle() &&
+           windowHandle()->isExposed();
+}
+
+void frmTranslator::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_jobLoaded && !m_firstLoadStarted && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+void frmTranslator::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    if (!m_jobLoaded && !m_firstLoadStarted) {
+        // Painted before the exposure reached the filter: loading rearranges the window, which
+        // must not happen inside its own paint.
+        m_firstLoadStarted = true;
+        QMetaObject::invokeMethod(this, &frmTranslator::firstPaint, Qt::QueuedConnection);
+    }
+}
+
+void frmTranslator::firstPaint()
+{
+    // The splitter takes the window's inner size before the load; resizes while the window
+    // was still hidden did not fit it.
+    fitPanes();
+    LoadFile();
+    m_jobLoaded = true;
+}
+
+void frmTranslator::closeEvent(QCloseEvent* event)
+{
+    if (!m_unloaded) {
+        // Text typed but not yet committed is the user's work too.
+        m_editing->commitPending();
+        if (!mayDropUnsavedRows(tr("Close Quillby anyway?"))) {
+            event->ignore();
+            return;
+        }
+    }
+    Unload();
+    event->accept();
+}
+
+bool frmTranslator::mayDropUnsavedRows(const QString& question)
+{
+    const int unsaved = m_store->notSavedCount();
+    if (unsaved == 0)
+        return true;
+    const QString count = unsaved == 1 ? tr("One translation was") : tr("%1 translations were").arg(unsaved);
+    const QString text = tr("%1 not saved to the translated file. What was typed is still in the table, marked as not "
+                            "saved, and would be lost.\n\n%2")
+                             .arg(count, question);
+    return MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
+                            QMessageBox::No) == QMessageBox::Yes;
+}
+
+void frmTranslator::Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_editing->commitPending();
+
+    for (const QAction* item : std::as_const(m_menLangList)) {
+        if (item->isChecked()) {
+            writeSetting(QStringLiteral("LangFile"), item->text());
+            break;
+        }
+    }
+    writeSetting(QStringLiteral("Original"), m_job.OriginalFile);
+    writeSetting(QStringLiteral("Trans"), m_job.TranslationFile);
+    writeSetting(QStringLiteral("Alt"), m_job.ReferenceFile);
+    // Without a loaded job the grid's row says nothing; the stored bookmark is kept.
+    if (m_store->hasJob())
+        writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
+    writeSetting(QStringLiteral("SafeMode"), flag(m_menSafeMode->isChecked()));
+    writeSetting(QStringLiteral("TreeView"), flag(m_menTreeView->isChecked()));
+    writeSetting(QStringLiteral("MoveDown"), flag(m_menMoveDown->isChecked()));
+    SaveWindowPlacement(this, true);
+    if (m_instance)
+        m_instance->release();
+}
+
+void frmTranslator::setBusyPointer(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void frmTranslator::freezeDrawing()
+{
+    WindowUpdateLock::lock(this);
+}
+
+void frmTranslator::unfreezeDrawing()
+{
+    WindowUpdateLock::unlock();
+}
+
+void frmTranslator::setPanesVisible(bool visible)
+{
+    m_splitter->setVisible(visible);
+}
+
+QString frmTranslator::caption() const
+{
+    return windowTitle();
+}
+
+void frmTranslator::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmTranslator::setCurrentRow(int row)
+{
+    m_grid->SetRow(row);
+}
+
+void frmTranslator::showCell(int row, int col)
+{
+    m_grid->ShowCell(row, col);
+}
+
+void frmTranslator::selectNode(int node)
+{
+    m_editing->showNode(node);
+}
+
+void frmTranslator::nodeClick(int node)
+{
+    m_editing->selectRowFromNode(node);
+}
+
+void frmTranslator::focusTable()
+{
+    m_grid->SetFocus();
+}
+
+} // namespace quillby
