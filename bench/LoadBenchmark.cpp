@@ -2,9 +2,9 @@
 
 #include "BenchFailure.h"
 
-#include "job/JobLoader.h"
+#include "session/JobLoader.h"
 #include "job/JobStore.h"
-#include "job/LoadWindow.h"
+#include "session/LoadWindow.h"
 #include "models/SectionTree.h"
 #include "models/TranslationTable.h"
 #include "review/IdenticalMarks.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job/LoadWindow.h"
+#include "session/LoadWindow.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "FakeLoadWindow.h"
 #include "TestFiles.h"
 
-#include "job/JobLoader.h"
+#include "session/JobLoader.h"
 #include "models/SectionTree.h"
 #include "models/TranslationTable.h"
 

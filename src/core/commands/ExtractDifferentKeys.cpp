@@ -74,7 +74,7 @@ Result extract(const JobStore& store, const QString& output, int* count)
     if (Result empty = KeyRowsFile::emptyInStyleOf(store.job().TranslationFile, extracted); !empty)
         return empty;
     int different = 0;
-    const Result written = KeyRowsFile::write(extracted, store.rows(), [&different](const JobRow& row) {
+    const Result written = KeyRowsFile::write(extracted, store.rows(), [&different](int, const JobRow& row) {
         const bool differs = row.shownTranslation() != row.original;
         different += differs ? 1 : 0;
         return differs;

@@ -16,10 +16,12 @@ Result emptyInStyleOf(const QString& path, IniDocument& document)
     return Result::success();
 }
 
-Result write(IniDocument& document, const QList<JobRow>& rows, const std::function<bool(const JobRow&)>& take)
+Result write(IniDocument& document, const QList<JobRow>& rows,
+             const std::function<bool(int number, const JobRow& row)>& take)
 {
-    for (const JobRow& row : rows) {
-        if (!row.isKey() || !take(row))
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const JobRow& row = rows[i];
+        if (!row.isKey() || !take(int(i + 1), row))
             continue;
         if (Result set = document.setValue(row.section, row.key, row.shownTranslation()); !set)
             return set;

@@ -23,7 +23,9 @@ Result emptyInStyleOf(const QString& path, IniDocument& document);
 
 // Writes each key row that take() accepts, in row order, under its own section and key,
 // with the text the table shows for it. Stops at the first row the document refuses.
-Result write(IniDocument& document, const QList<JobRow>& rows, const std::function<bool(const JobRow&)>& take);
+// take() gets the row's number (from 1) with the row.
+Result write(IniDocument& document, const QList<JobRow>& rows,
+             const std::function<bool(int number, const JobRow& row)>& take);
 
 } // namespace KeyRowsFile
 } // namespace quillby

@@ -15,7 +15,7 @@ QString caption()
     return QStringLiteral("Purge File");
 }
 
-Result purge(const JobStore& store, Counts* counts)
+Result purge(JobStore& store, Counts* counts)
 {
     const QString path = store.job().TranslationFile;
     if (!Job::isChosen(path))
@@ -25,26 +25,28 @@ Result purge(const JobStore& store, Counts* counts)
     if (store.keyRowCount() == 0)
         return Result::failure(QStringLiteral("The job has no keys, so a purge would leave \"%1\" empty.")
                                    .arg(QDir::toNativeSeparators(path)));
-    IniDocument rebuilt;
-    if (Result empty = KeyRowsFile::emptyInStyleOf(path, rebuilt); !empty)
-        return empty;
     Counts counted;
-    const Result written = KeyRowsFile::write(rebuilt, store.rows(), [&counted](const JobRow& row) {
-        ++counted.keys;
-        if (row.shownTranslation() == row.original)
-            ++counted.untranslated;
-        return true;
+    const Result purged = store.rewriteTranslation([&](JobStore::Rewrite& rewrite) {
+        rewrite.document = std::make_unique<IniDocument>();
+        if (Result empty = KeyRowsFile::emptyInStyleOf(path, *rewrite.document); !empty)
+            return empty;
+        rewrite.rows.reserve(store.keyRowCount());
+        return KeyRowsFile::write(*rewrite.document, store.rows(), [&](int number, const JobRow& row) {
+            ++counted.keys;
+            if (row.shownTranslation() == row.original)
+                ++counted.untranslated;
+            rewrite.rows.append({number, row.shownTranslation()});
+            return true;
+        });
     });
-    if (!written)
-        return written;
-    if (Result saved = rebuilt.save(path); !saved)
-        return saved;
+    if (!purged)
+        return purged;
     if (counts)
         *counts = counted;
     return Result::success();
 }
 
-void run(const JobStore& store, CommandHost& host)
+void run(JobStore& store, CommandHost& host)
 {
     if (!host.ask(QStringLiteral("Purge translation file?"), caption(), CommandHost::Icon::Exclamation, false))
         return;

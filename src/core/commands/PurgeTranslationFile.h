@@ -14,9 +14,10 @@ class JobStore;
 // of their first key row, keys in row order, sections without keys left out. Everything
 // else in the old file (comments, blank lines, keys the original lacks) is dropped.
 //
-// The new file is built in memory and replaces the old one in one atomic write, in the old
-// file's encoding, BOM and line-end style: a failure on the way leaves the old file exactly
-// as it was, never half rebuilt. The rows themselves do not change.
+// The new file is built in memory and replaces the old one through the store, in one atomic
+// write, in the old file's encoding, BOM and line-end style: a failure on the way leaves the
+// old file exactly as it was, never half rebuilt. The rows then hold what the file holds: a
+// row whose earlier write failed is saved by the purge that writes its text.
 namespace PurgeTranslationFile {
 
 struct Counts
@@ -25,11 +26,11 @@ struct Counts
     int untranslated = 0; // keys whose shown translation equals their original
 };
 
-Result purge(const JobStore& store, Counts* counts = nullptr);
+Result purge(JobStore& store, Counts* counts = nullptr);
 
 // The command: asks first, rebuilds under the busy pointer, then reports the counts, or
 // why the file was left as it was.
-void run(const JobStore& store, CommandHost& host);
+void run(JobStore& store, CommandHost& host);
 
 QString caption();
 

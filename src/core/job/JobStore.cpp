@@ -1,14 +1,16 @@
 #include "job/JobStore.h"
 
-#include "ini/ProfileAccess.h"
+#include "ini/DocumentCache.h"
 #include "ini/IniDocument.h"
 
 #include <QFileInfo>
 
 namespace quillby {
 
-JobStore::JobStore(QObject* parent)
+JobStore::JobStore(QObject* parent, DocumentCache* documents)
     : QObject(parent)
+    , m_ownDocuments(documents ? nullptr : std::make_unique<DocumentCache>(1))
+    , m_documents(documents ? documents : m_ownDocuments.get())
 {}
 
 JobStore::~JobStore() = default;
@@ -20,7 +22,6 @@ void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode)
     m_safeMode = safeMode;
     m_hasJob = true;
     m_keyRows = 0;
-    m_translated = 0;
     m_notSaved = 0;
     for (const JobRow& row : std::as_const(m_rows))
         countRow(row, 1);
@@ -28,22 +29,11 @@ void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode)
     emit rowsReset();
 }
 
-int JobStore::sectionRowOf(int row) const
-{
-    for (int r = row; r >= 1; --r) {
-        if (isRow(r) && !m_rows[r - 1].isKey())
-            return r;
-    }
-    return 0;
-}
-
 void JobStore::countRow(const JobRow& row, int sign)
 {
     if (!row.isKey())
         return;
     m_keyRows += sign;
-    if (row.isTranslated())
-        m_translated += sign;
     if (row.state == RowState::NotSaved)
         m_notSaved += sign;
 }
@@ -57,7 +47,23 @@ Result JobStore::checkWritable(const QList<Edit>& edits) const
     if (!Job::isChosen(m_job.TranslationFile))
         return Result::failure(QStringLiteral("No translated file is chosen. Choose the job's files with File "
                                               "\u2192 Select Job, then enter the translation again."));
-    return m_writeCheck ? m_writeCheck(edits) : Result::success();
+    for (const auto& [id, check] : m_writeChecks) {
+        if (Result checked = check(edits); !checked)
+            return checked;
+    }
+    return Result::success();
+}
+
+int JobStore::addWriteCheck(WriteCheck check)
+{
+    const int id = m_nextCheckId++;
+    m_writeChecks.append({id, std::move(check)});
+    return id;
+}
+
+void JobStore::removeWriteCheck(int id)
+{
+    m_writeChecks.removeIf([id](const QPair<int, WriteCheck>& entry) { return entry.first == id; });
 }
 
 void JobStore::store(int row, const QString& text, RowState state)
@@ -72,7 +78,7 @@ void JobStore::store(int row, const QString& text, RowState state)
     emit rowChanged(row);
 }
 
-Result JobStore::writeFile(const QList<Edit>& edits) const
+Result JobStore::writeFile(const QList<Edit>& edits)
 {
     // Each way of reading gets its write: the literal one changes the very line it read.
     const auto change = [&](IniDocument& document) {
@@ -85,15 +91,21 @@ Result JobStore::writeFile(const QList<Edit>& edits) const
         }
         return Result::success();
     };
-    if (!m_safeMode)
-        return ChangeProfileDocument(m_job.TranslationFile, change); // reuses the parse of the last write
-    // Literal writes keep no name index, so they get a document of their own.
-    IniDocument document;
-    if (Result loaded = IniDocument::load(m_job.TranslationFile, document); !loaded)
-        return loaded;
-    if (Result changed = change(document); !changed)
-        return changed;
-    return document.save(m_job.TranslationFile);
+    Result result = Result::success();
+    if (!m_safeMode) {
+        result = m_documents->write(m_job.TranslationFile, change); // reuses the parse of the last write
+    } else {
+        // Literal writes keep no name index, so they get a document of their own.
+        IniDocument document;
+        result = IniDocument::load(m_job.TranslationFile, document);
+        if (result)
+            result = change(document);
+        if (result)
+            result = document.save(m_job.TranslationFile);
+    }
+    if (result)
+        emit fileWritten();
+    return result;
 }
 
 Result JobStore::setTranslation(int row, const QString& text, RowState written)
@@ -134,6 +146,59 @@ Result JobStore::setTranslations(const QList<Edit>& edits, RowState written)
         store(edit.row, edit.text, written);
     }
     emit this->written(changes, written);
+    return Result::success();
+}
+
+Result JobStore::rewriteTranslation(const RewriteBuilder& build, RowState written)
+{
+    if (!Job::isChosen(m_job.TranslationFile))
+        return checkWritable({});
+    Rewrite rewrite;
+    if (Result built = build(rewrite); !built)
+        return built;
+    if (!rewrite.document)
+        return Result::failure(QStringLiteral("Nothing was built to write."));
+    // The checks see the rows whose text in the file changes. A row not saved is saved by
+    // a rewrite that writes the very text typed; one that writes other text leaves it not
+    // saved, with the text still kept.
+    QList<Edit> changed;
+    QList<int> saved;
+    for (const Edit& edit : std::as_const(rewrite.rows)) {
+        if (!isKeyRow(edit.row))
+            return checkWritable({edit});
+        const JobRow& target = m_rows[edit.row - 1];
+        if (edit.text != target.translation)
+            changed.append(edit);
+        if (target.state == RowState::NotSaved && edit.text == target.unsavedText)
+            saved.append(edit.row);
+    }
+    if (Result writable = checkWritable(changed); !writable)
+        return writable;
+    const Result result = m_documents->write(m_job.TranslationFile, [&](IniDocument& document) {
+        document = std::move(*rewrite.document);
+        return Result::success();
+    });
+    if (!result)
+        return result;
+    emit fileWritten();
+    QList<Change> changes;
+    changes.reserve(changed.size());
+    for (const Edit& edit : std::as_const(changed)) {
+        JobRow& target = m_rows[edit.row - 1];
+        changes.append({edit.row, target.translation, edit.text});
+        if (target.state == RowState::NotSaved && !saved.contains(edit.row)) {
+            target.translation = edit.text;
+            emit rowChanged(edit.row);
+        } else {
+            store(edit.row, edit.text, written);
+        }
+    }
+    for (const int row : std::as_const(saved)) {
+        if (m_rows[row - 1].state == RowState::NotSaved)
+            store(row, m_rows[row - 1].translation, written);
+    }
+    if (!changes.isEmpty())
+        emit this->written(changes, written);
     return Result::success();
 }
 

@@ -7,18 +7,21 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPair>
 
 #include <functional>
 #include <memory>
 
 namespace quillby {
 
+class DocumentCache;
 class IniDocument;
 
-// The one owner of the loaded job: its paths and its rows. Views (the grid's table, the
-// tree) and commands read rows here, never from widget texts, and every translation is
-// written through setTranslation() or setTranslations(), which change a row only from the
-// result of the write.
+// The one owner of the loaded job's rows and the one path of every write of the translated
+// file. Views and commands read rows here, never from widget texts; every write goes
+// through setTranslation(), setTranslations() or rewriteTranslation(), which run the same
+// checks, keep the same parse of the file, change a row only from the result of the write
+// and report it by the same signals.
 //
 // Rows are numbered from 1, as the grid's data rows and the tree's nodes are.
 class JobStore : public QObject
@@ -38,11 +41,19 @@ public:
         QString before;
         QString after;
     };
-    // Asked before each write with the rows about to be written; a failure stops the write
+    // Asked before each write with the rows whose text it changes; a failure stops the write
     // and becomes its result, as if the file had refused it.
     using WriteCheck = std::function<Result(const QList<Edit>& edits)>;
+    // A whole new translated file, and the text it gives each key row it writes.
+    struct Rewrite
+    {
+        std::unique_ptr<IniDocument> document;
+        QList<Edit> rows;
+    };
+    using RewriteBuilder = std::function<Result(Rewrite& rewrite)>;
 
-    explicit JobStore(QObject* parent = nullptr);
+    // documents: the parses kept between writes; without one the store keeps its own.
+    explicit JobStore(QObject* parent = nullptr, DocumentCache* documents = nullptr);
     ~JobStore() override;
 
     // Replaces the whole job; emits rowsReset(). safeMode: the rows were read the literal way,
@@ -58,12 +69,7 @@ public:
     bool isKeyRow(int row) const { return isRow(row) && m_rows[row - 1].isKey(); }
     const JobRow& row(int row) const { return m_rows[row - 1]; }
     const QList<JobRow>& rows() const { return m_rows; }
-    // The row of the section that a row stands in (itself for a section row); 0 before any.
-    int sectionRowOf(int row) const;
-
     int keyRowCount() const { return m_keyRows; }
-    // Key rows whose translation differs from their original.
-    int translatedCount() const { return m_translated; }
     // Key rows whose last write failed.
     int notSavedCount() const { return m_notSaved; }
 
@@ -76,7 +82,16 @@ public:
     // On failure no row changes at all.
     Result setTranslations(const QList<Edit>& edits, RowState written);
 
-    void setWriteCheck(WriteCheck check) { m_writeCheck = std::move(check); }
+    // Replaces the whole translated file with what build() makes, in one atomic write on the
+    // path of every other write: the checks see the rows whose text changes, and on success
+    // each row the rewrite lists holds its text (a row not saved before is saved now, in
+    // state `written`), one written() reports the changed rows. On failure nothing changes.
+    Result rewriteTranslation(const RewriteBuilder& build, RowState written = RowState::Edited);
+
+    // Checks run before every write in the order they were added; returns the id that
+    // removes the check again.
+    int addWriteCheck(WriteCheck check);
+    void removeWriteCheck(int id);
 
     // The reference translation of a key row ("" when there is none). The reference file is
     // parsed once and read again only when its size or modification time has changed.
@@ -86,20 +101,25 @@ signals:
     void rowsReset();
     // A row's translation, state or error changed.
     void rowChanged(int row);
-    // After each successful write (one edit, or one whole batch), with the texts it replaced.
+    // After each successful write (one edit, one batch, one rewrite) that changed rows, with
+    // the texts it replaced.
     void written(const QList<JobStore::Change>& changes, RowState state);
+    // After each successful write of the translated file, whatever it changed.
+    void fileWritten();
 
 private:
     Result checkWritable(const QList<Edit>& edits) const;
-    Result writeFile(const QList<Edit>& edits) const;
+    Result writeFile(const QList<Edit>& edits);
     void store(int row, const QString& text, RowState state);
     void countRow(const JobRow& row, int sign);
 
     Job m_job;
     QList<JobRow> m_rows;
     int m_keyRows = 0;
-    int m_translated = 0;
-    WriteCheck m_writeCheck;
+    QList<QPair<int, WriteCheck>> m_writeChecks;
+    int m_nextCheckId = 1;
+    std::unique_ptr<DocumentCache> m_ownDocuments;
+    DocumentCache* m_documents; // not owned unless it is m_ownDocuments
     int m_notSaved = 0;
     bool m_safeMode = false;
     bool m_hasJob = false;

@@ -15,7 +15,7 @@
 #include "commands/ReplaceIdenticals.h"
 #include "mainwindow/ResetColours.h"
 #include "grid/Grid.h"
-#include "job/JobLoader.h"
+#include "session/JobLoader.h"
 #include "job/JobStore.h"
 #include "models/SectionTree.h"
 #include "job/frmSetup.h"

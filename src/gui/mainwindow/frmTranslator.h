@@ -1,7 +1,7 @@
 #pragma once
 
 #include "job/Job.h"
-#include "job/LoadWindow.h"
+#include "session/LoadWindow.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,11 +1,8 @@
-#include "job/JobLoader.h"
+#include "session/JobLoader.h"
 
 #include "ini/ProfileAccess.h"
-#include "job/JobReader.h"
-#include "job/JobStore.h"
-#include "job/LoadWindow.h"
-#include "models/SectionTree.h"
-#include "models/TranslationTable.h"
+#include "session/JobSession.h"
+#include "session/LoadWindow.h"
 
 namespace quillby::JobLoader {
 
@@ -19,32 +16,21 @@ int readBookmark(const QString& settingsFile)
     return ok ? bookmark : 0;
 }
 
-bool LoadFile(const Job& job, const Options& options, TranslationTable& table, SectionTree& tree, LoadWindow& window)
+bool load(const Job& job, const Options& options, JobSession& session, LoadWindow& window)
 {
-    JobReader::Outcome outcome = JobReader::read(job, options.safeMode);
-    if (options.problems)
-        *options.problems = outcome.problems;
-    if (!outcome.originalFound)
+    if (!session.read(job, options.problems))
         return false;
-
-    JobStore* store = options.store ? options.store : table.store();
-    if (!store)
-        store = new JobStore(&table);
-    table.setStore(store);
-    tree.setStore(store);
+    const JobStore& store = session.store();
+    const int rows = store.rowCount();
 
     window.setBusyPointer(true);
     window.freezeDrawing();
     window.setPanesVisible(false);
     const QString caption = window.caption();
-    for (const JobRow& row : std::as_const(outcome.rows)) {
+    for (const JobRow& row : store.rows()) {
         if (!row.isKey())
             window.setCaption(row.section);
     }
-
-    // One reset: the views rebuild once, not row by row.
-    store->reset(job, std::move(outcome.rows), options.safeMode);
-    const int rows = store->rowCount();
 
     window.setCurrentRow(2);
 

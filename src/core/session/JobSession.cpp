@@ -1,0 +1,128 @@
+#include "session/JobSession.h"
+
+#include "commands/CommandHost.h"
+#include "job/JobReader.h"
+#include "review/ChangedKeys.h"
+#include "review/EditHistory.h"
+#include "review/JobProgress.h"
+#include "review/RowWarnings.h"
+#include "review/TranslationCheck.h"
+#include "session/SessionOptions.h"
+
+namespace quillby {
+
+JobSession::JobSession(QObject* parent)
+    : QObject(parent)
+    , m_store(new JobStore(this))
+    , m_options(new SessionOptions(this))
+{
+    // The parts follow the store in the order they connect here: the marks are read before
+    // the counts that use them, and the session's own signals come last.
+    connect(m_store, &JobStore::rowsReset, this, [this] {
+        // Hints only: marks that cannot be read are none, and setting one will say why.
+        static_cast<void>(m_marks.load(m_store->job().TranslationFile));
+    });
+    m_progress = new JobProgress(m_store, &m_marks, this);
+    m_warnings = new RowWarnings(m_store, this);
+    m_history = new EditHistory(m_store, this);
+    m_detector = new FileChangeDetector(this);
+    connect(m_store, &JobStore::rowsReset, this, &JobSession::afterReset);
+    connect(m_store, &JobStore::rowChanged, this, &JobSession::rowChanged);
+    // Our own write is no other program's change.
+    connect(m_store, &JobStore::fileWritten, this,
+            [this] { m_detector->acceptCurrent(FileChangeDetector::Translation); });
+    connect(m_history, &EditHistory::changed, this, &JobSession::historyChanged);
+    connect(m_detector, &FileChangeDetector::changed, this, &JobSession::fileChanged);
+    m_store->addWriteCheck([this](const QList<JobStore::Edit>& edits) { return checkOtherPrograms(edits); });
+}
+
+JobSession::~JobSession() = default;
+
+bool JobSession::read(const Job& job, QStringList* problems)
+{
+    JobReader::Outcome outcome = JobReader::read(job, m_options->safeMode());
+    if (problems)
+        *problems = outcome.problems;
+    if (!outcome.originalFound)
+        return false;
+    m_store->reset(job, std::move(outcome.rows), m_options->safeMode());
+    return true;
+}
+
+void JobSession::afterReset()
+{
+    m_detector->watch(m_store->job());
+    emit loaded();
+}
+
+bool JobSession::isDone(int row) const
+{
+    return m_progress->isDone(row);
+}
+
+bool JobSession::isMarked(int row) const
+{
+    return m_progress->isMarked(row);
+}
+
+QString JobSession::pathOf(int row) const
+{
+    if (!m_store->isRow(row))
+        return QString();
+    const JobRow& target = m_store->row(row);
+    const int section = m_progress->sectionOf(row);
+    if (!target.isKey() || section == 0)
+        return target.section;
+    return m_store->row(section).section + QLatin1Char('\\') + target.key;
+}
+
+QString JobSession::noteOf(int row) const
+{
+    if (!m_store->isKeyRow(row))
+        return QString();
+    QStringList lines;
+    const JobRow& target = m_store->row(row);
+    if (target.state == RowState::NotSaved)
+        lines << tr("Not saved: %1").arg(target.error);
+    if (const QString warnings = TranslationCheck::describe(m_warnings->warnings(row)); !warnings.isEmpty())
+        lines << warnings;
+    return lines.join(QLatin1Char('\n'));
+}
+
+Result JobSession::setMarked(int row, bool marked)
+{
+    if (!m_store->isKeyRow(row) || m_store->row(row).isTranslated())
+        return Result::failure(tr("Only a key whose translation equals its original can be marked."));
+    const JobRow& target = m_store->row(row);
+    if (Result result = m_marks.setMarked(target.section, target.key, target.original, marked); !result)
+        return result;
+    // Rows that share the section and key share the mark.
+    m_progress->recount();
+    emit marksChanged();
+    return Result::success();
+}
+
+Result JobSession::checkOtherPrograms(const QList<JobStore::Edit>& edits)
+{
+    m_detector->checkNow(FileChangeDetector::Original);
+    m_detector->checkNow(FileChangeDetector::Translation);
+    if (!m_detector->changedSinceWatch(FileChangeDetector::Translation))
+        return Result::success();
+    const QList<ChangedKeys::Conflict> conflicts = ChangedKeys::find(*m_store, edits);
+    if (conflicts.isEmpty())
+        return Result::success();
+    const JobRow& first = m_store->row(conflicts.first().row);
+    QString text = tr("Another program changed %1\\%2 in the translated file since the job was loaded. The file "
+                      "now holds:\n\n%3\n\n")
+                       .arg(first.section, first.key, conflicts.first().inFile);
+    if (conflicts.size() > 1)
+        text += tr("%n more key(s) of this write changed there too.\n\n", nullptr, int(conflicts.size() - 1));
+    text += tr("Overwrite the other program's text?");
+    if (m_host && m_host->ask(text, QString(), CommandHost::Icon::Exclamation, false))
+        return Result::success();
+    return Result::failure(tr("Another program changed %1\\%2 in the translated file, and its text was kept. Load "
+                              "the job again to see it.")
+                               .arg(first.section, first.key));
+}
+
+} // namespace quillby

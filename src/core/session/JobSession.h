@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ini/Result.h"
+#include "job/Job.h"
+#include "job/JobStore.h"
+#include "review/FileChangeDetector.h"
+#include "review/IdenticalMarks.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace quillby {
+
+class CommandHost;
+class EditHistory;
+class JobProgress;
+class RowWarnings;
+class SessionOptions;
+
+// One job being edited: the store with its rows, and everything kept about them (the marks
+// of keys identical on purpose, the progress counts, the checks' warnings, the undo history,
+// the watch on the job's files) together with the session's options. It is the one owner of
+// a row's state: views and rules read rows here and change them only through the store,
+// whose writes it checks against other programs' changes.
+//
+// When the store's rows change, the session brings every part up to date in a fixed order
+// (marks, counts, warnings, history, file watch) and only then tells its own listeners, so
+// that a view never sees a row whose counts or warnings are not yet known.
+class JobSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit JobSession(QObject* parent = nullptr);
+    ~JobSession() override;
+
+    JobStore& store() { return *m_store; }
+    const JobStore& store() const { return *m_store; }
+    SessionOptions& options() { return *m_options; }
+    const SessionOptions& options() const { return *m_options; }
+    const JobProgress& progress() const { return *m_progress; }
+    const RowWarnings& warnings() const { return *m_warnings; }
+    EditHistory& history() { return *m_history; }
+    FileChangeDetector& detector() { return *m_detector; }
+    const IdenticalMarks& marks() const { return m_marks; }
+
+    // Where the session asks before overwriting another program's change; not owned. Without
+    // one, such a write is refused.
+    void setHost(CommandHost* host) { m_host = host; }
+
+    // Reads the job's files (the literal way in safe mode) and makes them the session's rows.
+    // Returns false, changing nothing, when the original does not exist; problems receives
+    // sentences on the files that could not be used.
+    bool read(const Job& job, QStringList* problems = nullptr);
+
+    // A key row that is translated, or marked while it equals its original.
+    bool isDone(int row) const;
+    bool isMarked(int row) const;
+    // "Section\Key" for a key row, the section's name for a section row.
+    QString pathOf(int row) const;
+    // What a row's translation cell says in its tooltip: why it is not saved, what the
+    // checks found; "" when nothing.
+    QString noteOf(int row) const;
+
+    // Sets or clears a key row's mark, writing the marks file at once.
+    Result setMarked(int row, bool marked);
+
+signals:
+    // A new set of rows, with every part up to date.
+    void loaded();
+    // A row's text, state, counts or warnings changed.
+    void rowChanged(int row);
+    // Marks changed, which may change the counts of many rows.
+    void marksChanged();
+    void historyChanged();
+    // Another program changed one of the job's files.
+    void fileChanged(quillby::FileChangeDetector::File file);
+
+private:
+    void afterReset();
+    Result checkOtherPrograms(const QList<JobStore::Edit>& edits);
+
+    JobStore* m_store;
+    SessionOptions* m_options;
+    IdenticalMarks m_marks;
+    JobProgress* m_progress = nullptr;
+    RowWarnings* m_warnings = nullptr;
+    EditHistory* m_history = nullptr;
+    FileChangeDetector* m_detector = nullptr;
+    CommandHost* m_host = nullptr; // not owned
+};
+
+} // namespace quillby
