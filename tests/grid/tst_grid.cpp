@@ -1,21 +1,44 @@
 #include "grid/Grid.h"
 #include "grid/KeyCodes.h"
 #include "job/RowColours.h"
+#include "session/JobSession.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace quillby;
+
+namespace {
+
+// A session of key rows (original, translation) whose edits are written into a file of a
+// temporary folder, as the window writes them.
+void loadRows(JobSession& session, const QTemporaryDir& dir, const QList<QPair<QString, QString>>& texts)
+{
+    QList<JobRow> rows;
+    for (const auto& [original, translation] : texts) {
+        rows.append({RowKind::Key, QStringLiteral("S"), original, original, translation,
+                     original == translation ? RowState::Untranslated : RowState::Translated, {}, {}});
+    }
+    Job job;
+    job.TranslationFile = dir.filePath(QStringLiteral("it.lng"));
+    session.store().reset(job, rows);
+}
+
+} // namespace
 
 class GridTest : public QObject
 {
     Q_OBJECT
 
 private:
+    QTemporaryDir m_dir;
+    JobSession* m_session = nullptr;
     Grid* m_grid = nullptr;
     QStringList m_events;
+    QStringList m_edits;
 
     QWidget* editor() const { return m_grid->findChild<QLineEdit*>(); }
 
@@ -30,17 +53,24 @@ private:
 private slots:
     void init()
     {
+        m_session = new JobSession;
         m_grid = new Grid;
         m_grid->resize(400, 300);
-        m_grid->SetRows(1);
+        m_grid->table()->setSession(m_session);
+        QList<QPair<QString, QString>> texts;
         for (int row = 1; row <= 4; ++row)
-            m_grid->table()->AddItem(QStringLiteral("o%1").arg(row), QStringLiteral("t%1").arg(row), row);
+            texts.append({QStringLiteral("o%1").arg(row), QStringLiteral("t%1").arg(row)});
+        loadRows(*m_session, m_dir, texts);
         m_events.clear();
+        m_edits.clear();
+        connect(m_grid, &Grid::cellEdited, this, [this](int row, int col, const QString& text) {
+            m_edits << QStringLiteral("%1,%2 %3").arg(row).arg(col).arg(text);
+            QVERIFY(m_session->store().setTranslation(row, text).ok());
+        });
         connect(m_grid, &Grid::RowColChange, this, [this] { m_events << QStringLiteral("RowColChange"); });
         connect(m_grid, &Grid::EnterCell, this, [this] { m_events << QStringLiteral("EnterCell"); });
-        connect(m_grid, &Grid::AfterEdit, this, [this](int row, int col) {
-            m_events << QStringLiteral("AfterEdit %1,%2 %3").arg(row).arg(col).arg(m_grid->TextMatrix(row, col));
-        });
+        connect(m_grid, &Grid::AfterEdit, this,
+                [this](int row, int col) { m_events << QStringLiteral("AfterEdit %1,%2").arg(row).arg(col); });
         connect(m_grid, &Grid::BeforeEdit, this, [this](int row, int col, bool& cancel) {
             m_events << QStringLiteral("BeforeEdit %1,%2").arg(row).arg(col);
             cancel = col == 0;
@@ -63,6 +93,8 @@ private slots:
     {
         delete m_grid;
         m_grid = nullptr;
+        delete m_session;
+        m_session = nullptr;
     }
 
     void rowPutRaisesRowColChangeThenEnterCell()
@@ -81,17 +113,18 @@ private slots:
         QCOMPARE(m_grid->Row(), 3);
     }
 
+    // A put is offered as an edit at once, and the cell shows it once it is written.
     void putsOfTextsAndLooksRaiseNothing()
     {
         QVERIFY(m_grid->SetRow(1));
         m_events.clear();
         m_grid->SetTextMatrix(1, 1, QStringLiteral("x"));
         m_grid->SetText(QStringLiteral("y"));
-        m_grid->Cell(TranslationTable::ForeColour, 1, 0, 4, 1, RowColours::EditedColour);
-        m_grid->AddItem(QStringLiteral("new\tnuovo"), 5);
+        m_grid->Cell(TranslationTable::ForeColour, 0, 0, 0, 1, RowColours::EditedColour);
         QVERIFY(m_events.isEmpty());
+        QCOMPARE(m_edits, QStringList({QStringLiteral("1,1 x"), QStringLiteral("1,1 y")}));
         QCOMPARE(m_grid->TextMatrix(1, 1), QStringLiteral("y"));
-        QCOMPARE(m_grid->Rows(), 6);
+        QCOMPARE(m_grid->Rows(), 5);
     }
 
     void typingAndEnterStoresTheTextBeforeAfterEdit()
@@ -104,8 +137,9 @@ private slots:
         QCOMPARE(m_grid->TextMatrix(2, 1), QStringLiteral("Ciao"));
         QCOMPARE(m_events.mid(0, 2), QStringList({QStringLiteral("KeyDown 67"), QStringLiteral("BeforeEdit 2,1")}));
         QVERIFY(m_events.contains(QStringLiteral("KeyDownEdit 2,1 %1").arg(KeyCodes::Enter)));
-        QCOMPARE(m_events.last(), QStringLiteral("AfterEdit 2,1 Ciao"));
-        QCOMPARE(m_events.count(QStringLiteral("AfterEdit 2,1 Ciao")), 1);
+        QCOMPARE(m_events.last(), QStringLiteral("AfterEdit 2,1"));
+        QCOMPARE(m_events.count(QStringLiteral("AfterEdit 2,1")), 1);
+        QCOMPARE(m_edits, QStringList(QStringLiteral("2,1 Ciao")));
         QTRY_VERIFY(m_grid->hasFocus());
     }
 
@@ -119,6 +153,7 @@ private slots:
         QTRY_VERIFY(!editor());
         QCOMPARE(m_grid->TextMatrix(2, 1), QStringLiteral("t2"));
         QVERIFY(!m_events.join(QLatin1Char('|')).contains(QStringLiteral("AfterEdit")));
+        QVERIFY(m_edits.isEmpty());
     }
 
     void cancelledBeforeEditOpensNoEditor()
@@ -150,7 +185,8 @@ private slots:
         m_events.clear();
         QVERIFY(m_grid->SetRow(3));
         QCOMPARE(m_grid->TextMatrix(1, 1), QStringLiteral("abc"));
-        QCOMPARE(m_events.first(), QStringLiteral("AfterEdit 1,1 abc"));
+        QCOMPARE(m_events.first(), QStringLiteral("AfterEdit 1,1"));
+        QCOMPARE(m_edits, QStringList(QStringLiteral("1,1 abc")));
         QCOMPARE(m_events.mid(1), QStringList({QStringLiteral("RowColChange"), QStringLiteral("EnterCell")}));
     }
 
@@ -172,10 +208,11 @@ private slots:
     void theHeaderShowsItsColours()
     {
         QFETCH(bool, setWhileHidden);
+        JobSession session;
         Grid grid;
         grid.resize(400, 200);
-        grid.SetRows(1);
-        grid.table()->AddItem(QStringLiteral("Open"), QStringLiteral("Apri"), 1);
+        grid.table()->setSession(&session);
+        loadRows(session, m_dir, {{QStringLiteral("Open"), QStringLiteral("Apri")}});
         auto setColours = [&grid] {
             grid.Cell(TranslationTable::BackColour, 0, 0, 0, 1, RowColours::HeaderBackColour);
             grid.Cell(TranslationTable::ForeColour, 0, 0, 0, 1, RowColours::HeaderForeColour);
@@ -205,12 +242,12 @@ private slots:
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             night.setColor(role, QColor(0xe8, 0xe8, 0xe8));
         QApplication::setPalette(night);
+        JobSession session;
         Grid grid;
         grid.resize(400, 200);
-        grid.SetRows(1);
-        grid.table()->AddItem(QStringLiteral("Open"), QStringLiteral("Open"), 1);
-        grid.table()->AddItem(QStringLiteral("Save"), QStringLiteral("Speichern"), 2);
-        grid.Cell(TranslationTable::ForeColour, 1, 1, 1, 1, RowColours::UntranslatedColour);
+        grid.table()->setSession(&session);
+        loadRows(session, m_dir,
+                 {{QStringLiteral("Open"), QStringLiteral("Open")}, {QStringLiteral("Save"), QStringLiteral("Speichern")}});
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         grid.SetRow(2); // the untranslated cell, in table row 1, is not the selected one

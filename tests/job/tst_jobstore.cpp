@@ -39,6 +39,13 @@ private:
     Job m_job;
     JobStore* m_store = nullptr;
 
+    // Key rows whose translation differs from their original.
+    int translated() const
+    {
+        return int(std::count_if(m_store->rows().cbegin(), m_store->rows().cend(),
+                                 [](const JobRow& row) { return row.isTranslated(); }));
+    }
+
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     void load(bool safeMode = false)
@@ -99,10 +106,7 @@ private slots:
             QCOMPARE(row.state, e.state);
         }
         QCOMPARE(m_store->keyRowCount(), 4);
-        QCOMPARE(m_store->translatedCount(), 2);
-        QCOMPARE(m_store->sectionRowOf(4), 1);
-        QCOMPARE(m_store->sectionRowOf(7), 6);
-        QCOMPARE(m_store->sectionRowOf(5), 5);
+        QCOMPARE(translated(), 2);
     }
 
     void writesUnderTheRowsOwnSectionAndKey()
@@ -119,13 +123,13 @@ private slots:
         QCOMPARE(m_store->row(3).translation, QStringLiteral("Apri file"));
         QCOMPARE(m_store->row(3).state, RowState::Edited);
         QCOMPARE(m_store->row(7).state, RowState::Replaced);
-        QCOMPARE(m_store->translatedCount(), 3);
+        QCOMPARE(translated(), 3);
         QCOMPARE(changed.size(), 2);
         QCOMPARE(changed.at(0).at(0).toInt(), 3);
 
         // Writing the original text back counts as untranslated again, but stays edited.
         QVERIFY(m_store->setTranslation(3, QStringLiteral("Open")).ok());
-        QCOMPARE(m_store->translatedCount(), 2);
+        QCOMPARE(translated(), 2);
         QCOMPARE(m_store->row(3).state, RowState::Edited);
     }
 

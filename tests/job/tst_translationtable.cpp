@@ -1,14 +1,30 @@
 #include "job/JobStore.h"
 #include "job/ShownText.h"
 #include "models/TranslationTable.h"
+#include "session/JobSession.h"
 
 #include <QAbstractItemModelTester>
-#include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace quillby;
 
 Q_DECLARE_METATYPE(quillby::RowState)
+
+namespace {
+
+JobRow sectionRow()
+{
+    return {RowKind::Section, QStringLiteral("S"), {}, QStringLiteral("[S]"), {}, RowState::Section, {}, {}};
+}
+
+JobRow keyRow(const QString& original, const QString& translation, RowState state, const QString& unsaved = {},
+              const QString& error = {})
+{
+    return {RowKind::Key, QStringLiteral("S"), QStringLiteral("k"), original, translation, state, unsaved, error};
+}
+
+} // namespace
 
 class TranslationTableTest : public QObject
 {
@@ -21,63 +37,37 @@ private slots:
         QCOMPARE(table.Rows(), 1);
         QCOMPARE(table.TextMatrix(0, 0), QStringLiteral("Original"));
         QCOMPARE(table.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Translation"));
-        table.SetRows(0);
-        QCOMPARE(table.Rows(), 1);
-    }
-
-    void addItemCutsAtTabs_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("original");
-        QTest::addColumn<QString>("translation");
-        QTest::newRow("two parts") << "a\tb"
-                                   << "a"
-                                   << "b";
-        QTest::newRow("one part") << "a"
-                                  << "a"
-                                  << "";
-        QTest::newRow("three parts") << "a\tb\tc"
-                                     << "a"
-                                     << "b";
-        QTest::newRow("leading tab") << "\tb"
-                                     << ""
-                                     << "b";
-    }
-
-    void addItemCutsAtTabs()
-    {
-        QFETCH(QString, item);
-        TranslationTable table;
-        QVERIFY(table.AddItem(item, 1));
-        QTEST(table.TextMatrix(1, 0), "original");
-        QTEST(table.TextMatrix(1, 1), "translation");
+        QVERIFY(table.SetTextMatrix(0, 1, QStringLiteral("Traduzione")));
+        QCOMPARE(table.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Traduzione"));
     }
 
     void refusesRowsOutOfRange()
     {
         TranslationTable table;
-        QVERIFY(!table.AddItem(QStringLiteral("x"), 0));
-        QVERIFY(!table.AddItem(QStringLiteral("x"), 2));
-        QVERIFY(!table.SetTextMatrix(1, 0, QStringLiteral("x")));
+        QVERIFY(!table.SetTextMatrix(1, 1, QStringLiteral("x")));
+        QVERIFY(!table.SetTextMatrix(-1, 0, QStringLiteral("x")));
         QCOMPARE(table.TextMatrix(5, 0), QString());
     }
 
-    void cellPropertiesReachTheModel()
+    void headerLooksReachTheModel()
     {
+        JobSession session;
         TranslationTable table;
-        table.SetRows(3);
-        table.Cell(TranslationTable::BackColour, 2, 1, 1, 0, RowColours::SectionBackColour);
-        table.Cell(TranslationTable::FontBold, 1, 0, 1);
+        table.setSession(&session);
+        session.store().reset(Job(), {sectionRow(), keyRow(QStringLiteral("Open"), QStringLiteral("Apri"),
+                                                           RowState::Translated)});
         table.Cell(TranslationTable::ForeColour, 0, 0, 0, 1, RowColours::HeaderForeColour);
-        QCOMPARE(table.cellAt(2, 0).backColour, RowColours::SectionBackColour);
-        QCOMPARE(table.data(table.index(0, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xC0, 0xC0, 0xFF));
-        QVERIFY(table.data(table.index(0, 0), Qt::FontRole).value<QFont>().bold());
-        QVERIFY(!table.data(table.index(0, 1), Qt::FontRole).isValid());
+        table.Cell(TranslationTable::FontBold, 0, 0, 1);
+        table.Cell(TranslationTable::BackColour, 2, 1, 0, 0, RowColours::HeaderBackColour);
         QCOMPARE(table.headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
+        QVERIFY(table.headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!table.headerData(1, Qt::Horizontal, Qt::FontRole).isValid());
+        // Data rows take their looks from their state alone.
+        QCOMPARE(table.cellAt(2, 1).backColour, RowColours::DefaultColour);
         QCOMPARE(RowColours::colorToBgr(RowColours::bgrToColor(0x123456)), 0x123456);
     }
 
-    void showsTheStoresRowsInTheirStateColours_data()
+    void showsTheSessionsRowsInTheirStateColours_data()
     {
         QTest::addColumn<RowState>("state");
         QTest::addColumn<int>("fore");
@@ -91,26 +81,19 @@ private slots:
                                    << RowColours::NotSavedBackColour;
     }
 
-    void showsTheStoresRowsInTheirStateColours()
+    void showsTheSessionsRowsInTheirStateColours()
     {
         QFETCH(RowState, state);
-        JobStore store;
+        JobSession session;
         TranslationTable table;
         QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        table.SetRows(50); // the rows before the first load
-        table.setStore(&store);
-        QCOMPARE(table.Rows(), 50);
+        table.setSession(&session);
+        QCOMPARE(table.Rows(), 1 + TranslationTable::BlankRows); // blank until a job comes
+        QCOMPARE(table.TextMatrix(1, 1), QString());
 
-        JobRow section{RowKind::Section, QStringLiteral("S"), {}, QStringLiteral("[S]"), {}, RowState::Section, {}, {}};
-        JobRow key{RowKind::Key,
-                   QStringLiteral("S"),
-                   QStringLiteral("k"),
-                   QStringLiteral("Open"),
-                   QStringLiteral("Apri"),
-                   state,
-                   QStringLiteral("Apri file"),
-                   QStringLiteral("the disk is full")};
-        store.reset(Job(), {section, key});
+        session.store().reset(Job(), {sectionRow(), keyRow(QStringLiteral("Open"), QStringLiteral("Apri"), state,
+                                                           QStringLiteral("Apri file"),
+                                                           QStringLiteral("the disk is full"))});
         QCOMPARE(table.Rows(), 3);
 
         for (const int col : {0, 1}) {
@@ -121,88 +104,38 @@ private slots:
         QCOMPARE(table.TextMatrix(1, 1), QString());
         QCOMPARE(table.TextMatrix(2, 0), QStringLiteral("Open"));
         const bool notSaved = state == RowState::NotSaved;
-        QCOMPARE(table.TextMatrix(2, 1), notSaved ? QStringLiteral("Apri file") : QStringLiteral("Apri"));
+        const QString shown = notSaved ? QStringLiteral("Apri file") : QStringLiteral("Apri");
+        QCOMPARE(table.TextMatrix(2, 1), shown);
         QTEST(table.cellAt(2, 1).foreColour, "fore");
         QTEST(table.cellAt(2, 1).backColour, "back");
         QCOMPARE(table.cellAt(2, 0).foreColour, RowColours::DefaultColour);
         const QString tip = table.data(table.index(1, 1), Qt::ToolTipRole).toString();
         QCOMPARE(tip.contains(QStringLiteral("the disk is full")), notSaved);
 
-        // A put on a data row lasts until the store changes that row.
-        table.SetTextMatrix(2, 1, QStringLiteral("typed"));
-        table.Cell(TranslationTable::ForeColour, 2, 1, 0x123456);
-        QCOMPARE(table.TextMatrix(2, 1), QStringLiteral("typed"));
-        QCOMPARE(table.cellAt(2, 1).foreColour, 0x123456);
-        QVERIFY(!table.AddItem(QStringLiteral("x"), 1)); // the rows are the store's
-        emit store.rowChanged(2);
-        QCOMPARE(table.TextMatrix(2, 1), notSaved ? QStringLiteral("Apri file") : QStringLiteral("Apri"));
+        // Text put into a cell is offered as an edit; the table keeps none of it, and the
+        // original column takes none.
+        QSignalSpy edits(&table, &TranslationTable::editRequested);
+        QVERIFY(table.SetTextMatrix(2, 1, QStringLiteral("typed")));
+        QVERIFY(!table.SetTextMatrix(2, 0, QStringLiteral("typed")));
+        QCOMPARE(edits.size(), 1);
+        QCOMPARE(edits.first().at(0).toInt(), 2);
+        QCOMPARE(edits.first().at(1).toString(), QStringLiteral("typed"));
+        QCOMPARE(table.TextMatrix(2, 1), shown);
         QTEST(table.cellAt(2, 1).foreColour, "fore");
     }
 
     void aLongTextIsShownShortenedAndKeptWhole()
     {
+        JobSession session;
         TranslationTable table;
+        table.setSession(&session);
         const QString value(ShownText::CellLimit * 3, QLatin1Char('x'));
-        QVERIFY(table.AddItem(value, value, 1));
+        session.store().reset(Job(), {keyRow(value, value, RowState::Untranslated)});
         QCOMPARE(table.TextMatrix(1, 1), value);
         QCOMPARE(table.data(table.index(0, 1), Qt::EditRole).toString(), value);
         const QString shown = table.data(table.index(0, 1), Qt::DisplayRole).toString();
         QVERIFY(shown.size() <= ShownText::CellLimit + 1);
         QVERIFY(value.startsWith(shown.chopped(1)));
-    }
-
-    // Random inserts, cuts and edits against a plain list, with and without the bulk mode
-    // that keeps inserted runs aside.
-    void matchesAPlainList_data()
-    {
-        QTest::addColumn<bool>("bulk");
-        QTest::newRow("notifying") << false;
-        QTest::newRow("bulk") << true;
-    }
-
-    void matchesAPlainList()
-    {
-        QFETCH(bool, bulk);
-        TranslationTable table;
-        QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QList<QPair<QString, int>> expected = {{QStringLiteral("Original"), -1}};
-        QRandomGenerator random(bulk ? 7 : 11);
-        if (bulk)
-            table.beginBulkUpdate();
-        int next = 1;
-        for (int step = 0; step < 2000; ++step) {
-            const int op = random.bounded(10);
-            if (op < 6) {
-                // Mostly runs of consecutive inserts, as a load makes, with jumps now and then.
-                if (random.bounded(8) == 0)
-                    next = 1 + random.bounded(int(expected.size()));
-                next = std::min(next, int(expected.size()));
-                const QString text = QString::number(step);
-                QVERIFY(table.AddItem(text, QString(), next));
-                expected.insert(next, {text, -1});
-                ++next;
-            } else if (op < 8) {
-                const int row = random.bounded(int(expected.size()));
-                table.Cell(TranslationTable::ForeColour, row, 0, step);
-                expected[row].second = step;
-            } else if (op == 8 && random.bounded(10) == 0) {
-                const int rows = 1 + random.bounded(int(expected.size()) + 3);
-                table.SetRows(rows);
-                expected.resize(rows, {QString(), -1});
-            } else {
-                const int row = random.bounded(int(expected.size()));
-                QCOMPARE(table.TextMatrix(row, 0), expected[row].first);
-                QCOMPARE(table.cellAt(row, 0).foreColour, expected[row].second);
-            }
-        }
-        if (bulk)
-            table.endBulkUpdate();
-        QCOMPARE(table.Rows(), expected.size());
-        QCOMPARE(table.rowCount(), expected.size() - 1);
-        for (int row = 0; row < expected.size(); ++row) {
-            QCOMPARE(table.TextMatrix(row, 0), expected[row].first);
-            QCOMPARE(table.cellAt(row, 0).foreColour, expected[row].second);
-        }
     }
 };
 

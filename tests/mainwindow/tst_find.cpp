@@ -3,6 +3,7 @@
 #include "MessageRecorder.h"
 
 #include "grid/Grid.h"
+#include "job/JobStore.h"
 #include "models/SectionTree.h"
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/RowEditing.h"
@@ -195,7 +196,7 @@ private slots:
                  QStringLiteral(u"Datei öffnen"));
         auto* tree = m_window->findChild<QTreeView*>(QStringLiteral("TV"));
         QCOMPARE(m_window->sectionTree()->nodeOfIndex(tree->currentIndex()), 7);
-        QCOMPARE(m_window->rowEditing()->CurrentKey(), QStringLiteral("Open"));
+        QCOMPARE(m_window->jobStore()->row(grid()->Row()).key, QStringLiteral("Open"));
         QVERIFY(grid()->viewport()->rect().intersects(grid()->visualRect(grid()->table()->index(6, 1))));
         QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), JobFixture::TranslationBytes);
     }

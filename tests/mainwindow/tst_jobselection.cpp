@@ -299,7 +299,8 @@ private slots:
     {
         auto window = start();
         QVERIFY(window);
-        window->grid()->Cell(TranslationTable::ForeColour, 2, 1, 2, 1, RowColours::ReplacedColour);
+        // A row in a state that only this run gives it; a reload would read it as translated.
+        QVERIFY(window->jobStore()->setTranslation(2, window->jobStore()->row(2).translation, RowState::Replaced));
         QSignalSpy loads(window->grid()->table(), &QAbstractItemModel::modelReset);
         QVERIFY(selectJob(*window, [](frmSetup& dialog) {
             QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
@@ -327,7 +328,8 @@ private slots:
         auto window = start("Bookmark=2\r\n");
         QVERIFY(window);
         QVERIFY(window->grid()->SetRow(7));
-        window->grid()->Cell(TranslationTable::ForeColour, 2, 1, 2, 1, RowColours::ReplacedColour);
+        // A row in a state that only this run gives it; a reload would read it as translated.
+        QVERIFY(window->jobStore()->setTranslation(2, window->jobStore()->row(2).translation, RowState::Replaced));
         QSignalSpy loads(window->grid()->table(), &QAbstractItemModel::modelReset);
         const QByteArray before = test::readBytes(m_job->settings());
 

@@ -6,6 +6,7 @@
 #include "job/JobStore.h"
 #include "models/SectionTree.h"
 #include "mainwindow/RowEditing.h"
+#include "session/EditSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,9 +120,9 @@ private:
             return QStringLiteral("the tree is not on row %1").arg(row);
         const QString boxText = box()->toPlainText();
         if (box()->document()->isModified()) {
-            if (m_window->rowEditing()->TypedRow() != row)
+            if (m_window->rowEditing()->rules().boxRow() != row)
                 return QStringLiteral("the box holds a change for row %1 on row %2")
-                    .arg(m_window->rowEditing()->TypedRow())
+                    .arg(m_window->rowEditing()->rules().boxRow())
                     .arg(row);
             if (const QString wrong = foreignText(boxText, row, typedFor); !wrong.isEmpty())
                 return QStringLiteral("the box on row %1 holds %2").arg(row).arg(wrong);

@@ -7,6 +7,8 @@
 #include "mainwindow/FileChangedBar.h"
 #include "mainwindow/ProgressPanel.h"
 #include "mainwindow/ReviewTools.h"
+#include "review/EditHistory.h"
+#include "session/JobSession.h"
 #include "mainwindow/SectionProgressDelegate.h"
 #include "review/EditHistory.h"
 #include "review/IdenticalMarks.h"
@@ -233,7 +235,7 @@ private slots:
         QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box()->toPlainText(), s("OK"));
         QUILLBY_COMPARE_BYTES(translationBytes(), both);
-        QCOMPARE(tools()->history()->undoSteps().size(), 2);
+        QCOMPARE(m_window->session()->history().undoSteps().size(), 2);
 
         // A failed undo is reported as a failed write, and stays to be tried again.
         grid()->SetFocus();

@@ -3,6 +3,7 @@
 
 #include "app/MessageBox.h"
 #include "grid/Grid.h"
+#include "session/EditSession.h"
 #include "job/JobStore.h"
 #include "models/SectionTree.h"
 #include "job/ShownText.h"
@@ -208,7 +209,8 @@ private slots:
         auto* tree = m_window->findChild<QTreeView*>(QStringLiteral("TV"));
         QCOMPARE(m_window->sectionTree()->nodeOfIndex(tree->currentIndex()), row);
         const bool keyRow = !m_window->sectionTree()->isRoot(row);
-        QCOMPARE(m_window->rowEditing()->CurrentKey().isEmpty(), !keyRow);
+        QCOMPARE(m_window->rowEditing()->rules().boxRow(), row);
+        QCOMPARE(m_window->jobStore()->isKeyRow(row), keyRow);
     }
 
     void clickingATreeNodeMovesTheRowAndKeepsTheFocus()

@@ -167,7 +167,7 @@ private slots:
         JobStore store;
         store.reset(m_job, JobReader::read(m_job, false).rows);
         QList<QList<JobStore::Edit>> asked;
-        store.setWriteCheck([&](const QList<JobStore::Edit>& edits) {
+        store.addWriteCheck([&](const QList<JobStore::Edit>& edits) {
             asked << edits;
             return Result::failure(s("Kept the other program's text."));
         });

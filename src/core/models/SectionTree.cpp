@@ -1,6 +1,6 @@
 #include "models/SectionTree.h"
 
-#include "job/JobStore.h"
+#include "session/JobSession.h"
 
 namespace quillby {
 
@@ -8,41 +8,32 @@ SectionTree::SectionTree(QObject* parent)
     : QAbstractItemModel(parent)
 {}
 
-void SectionTree::setStore(JobStore* store)
+void SectionTree::setSession(const JobSession* session)
 {
-    if (m_store == store)
+    if (m_session == session)
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (store)
-        connect(store, &JobStore::rowsReset, this, &SectionTree::rebuildFromStore);
+    if (m_session)
+        disconnect(m_session, nullptr, this, nullptr);
+    m_session = session;
+    if (session)
+        connect(session, &JobSession::loaded, this, &SectionTree::rebuild);
 }
 
-void SectionTree::rebuildFromStore()
+void SectionTree::rebuild()
 {
     beginBulkUpdate();
     m_nodes.clear();
     m_roots.clear();
-    m_nodes.reserve(m_store->rowCount());
+    const JobStore& store = m_session->store();
+    m_nodes.reserve(store.rowCount());
     int section = 0;
-    for (const JobRow& row : m_store->rows()) {
+    for (const JobRow& row : store.rows()) {
         if (row.isKey() && section != 0)
             AddChild(section, row.key);
         else
             section = AddRoot(row.section);
     }
     endBulkUpdate();
-}
-
-void SectionTree::Clear()
-{
-    if (m_bulkDepth == 0)
-        beginResetModel();
-    m_nodes.clear();
-    m_roots.clear();
-    if (m_bulkDepth == 0)
-        endResetModel();
 }
 
 int SectionTree::AddRoot(const QString& text)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "job/JobStore.h"
 
 #include <QAbstractItemModel>
 #include <QList>
@@ -9,12 +8,14 @@
 
 namespace quillby {
 
+class JobSession;
+
 // The section tree: one root node per section line, one child per key line, numbered from 1
 // in the order they were added, so that node i and table row i stand for the same line.
 // Also the item model behind the tree view.
 //
-// Attached to a JobStore, the tree is a view of it: each reset of the store rebuilds the
-// nodes from the store's rows, a root for each section row and a child for each key row.
+// Attached to a job session, the tree is a view of it: each load rebuilds the nodes from the
+// session's rows, a root for each section row and a child for each key row.
 class SectionTree : public QAbstractItemModel
 {
     Q_OBJECT
@@ -22,10 +23,8 @@ class SectionTree : public QAbstractItemModel
 public:
     explicit SectionTree(QObject* parent = nullptr);
 
-    void setStore(JobStore* store);
-    JobStore* store() const { return m_store; }
+    void setSession(const JobSession* session);
 
-    void Clear();
     int AddRoot(const QString& text);
     // Adds a node as the last child of parent; returns its number, or 0 when parent is not a node.
     int AddChild(int parent, const QString& text);
@@ -63,12 +62,12 @@ private:
     const Node& node(int number) const { return m_nodes[number - 1]; }
     Node& node(int number) { return m_nodes[number - 1]; }
     int add(int parent, const QString& text);
-    void rebuildFromStore();
+    void rebuild();
 
     QList<Node> m_nodes;
     QList<int> m_roots;
     int m_bulkDepth = 0;
-    QPointer<JobStore> m_store;
+    QPointer<const JobSession> m_session;
 };
 
 } // namespace quillby

@@ -1,7 +1,7 @@
 #include "models/TranslationTable.h"
 
-#include "job/JobStore.h"
 #include "job/ShownText.h"
+#include "session/JobSession.h"
 
 #include <QBrush>
 #include <QFont>
@@ -13,60 +13,63 @@ namespace quillby {
 TranslationTable::TranslationTable(QObject* parent)
     : QAbstractTableModel(parent)
 {
-    TableRow header;
-    header.cells[OriginalColumn].text = QStringLiteral("Original");
-    header.cells[TranslationColumn].text = QStringLiteral("Translation");
-    m_rows.append(header);
+    m_header[OriginalColumn].text = QStringLiteral("Original");
+    m_header[TranslationColumn].text = QStringLiteral("Translation");
 }
 
-void TranslationTable::setStore(JobStore* store)
+void TranslationTable::setSession(const JobSession* session)
 {
-    if (m_store == store)
+    if (m_session == session)
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
+    if (m_session)
+        disconnect(m_session, nullptr, this, nullptr);
     beginResetModel();
-    m_store = store;
-    m_showsStore = false;
-    m_puts.clear();
+    m_session = session;
     endResetModel();
-    if (!store)
+    if (!session)
         return;
-    connect(store, &JobStore::rowsReset, this, &TranslationTable::storeReset);
-    connect(store, &JobStore::rowChanged, this, &TranslationTable::storeRowChanged);
+    connect(session, &JobSession::loaded, this, &TranslationTable::sessionReset);
+    connect(session, &JobSession::rowChanged, this, &TranslationTable::rowChanged);
+    connect(session, &JobSession::marksChanged, this, &TranslationTable::allRowsChanged);
 }
 
-void TranslationTable::storeReset()
+const JobSession* TranslationTable::session() const
 {
-    if (notifying())
-        beginResetModel();
-    flushPending();
-    m_rows.resize(1); // the header stays; data rows are the store's from now on
-    m_showsStore = true;
-    m_puts.clear();
-    if (notifying())
-        endResetModel();
+    return m_session;
 }
 
-void TranslationTable::storeRowChanged(int row)
+void TranslationTable::sessionReset()
 {
-    if (!m_showsStore || row < 1 || row >= Rows())
-        return;
-    for (int col = 0; col < ColumnCount; ++col)
-        m_puts.remove(qint64(row) * ColumnCount + col);
-    cellsChanged(row, row, 0, ColumnCount - 1);
+    // The session's rows are already new: the views only need to start over.
+    beginResetModel();
+    endResetModel();
 }
 
-void TranslationTable::rowExtrasChanged(int row)
+void TranslationTable::rowChanged(int row)
 {
-    if (!m_showsStore || row < 1 || row >= Rows())
-        return;
-    cellsChanged(row, row, TranslationColumn, TranslationColumn);
+    if (row >= 1 && row < Rows())
+        emit dataChanged(index(row - 1, 0), index(row - 1, ColumnCount - 1));
 }
 
-TableCell TranslationTable::storeCell(int row, int col) const
+void TranslationTable::allRowsChanged()
 {
-    const JobRow& source = m_store->row(row);
+    if (Rows() > 1)
+        emit dataChanged(index(0, 0), index(Rows() - 2, ColumnCount - 1));
+}
+
+int TranslationTable::Rows() const
+{
+    // Before any job, the grid shows the blank rows it was designed with.
+    if (!m_session || !m_session->store().hasJob())
+        return m_session ? 1 + BlankRows : 1;
+    return 1 + m_session->store().rowCount();
+}
+
+TableCell TranslationTable::rowCell(int row, int col) const
+{
+    if (!m_session->store().hasJob())
+        return TableCell();
+    const JobRow& source = m_session->store().row(row);
     TableCell cell;
     if (!source.isKey()) {
         if (col == OriginalColumn)
@@ -79,81 +82,18 @@ TableCell TranslationTable::storeCell(int row, int col) const
         cell.text = source.shownTranslation();
         cell.foreColour = RowColours::foreColourOf(source.state);
         cell.backColour = RowColours::backColourOf(source.state);
-        if (source.state == RowState::Untranslated && m_extras.countsAsDone && m_extras.countsAsDone(row))
+        // A key identical on purpose is done: it loses the untranslated colour.
+        if (source.state == RowState::Untranslated && m_session->isMarked(row))
             cell.foreColour = RowColours::DefaultColour;
     }
-    const auto put = m_puts.constFind(qint64(row) * ColumnCount + col);
-    if (put != m_puts.constEnd()) {
-        if (put->text)
-            cell.text = *put->text;
-        if (put->foreColour)
-            cell.foreColour = *put->foreColour;
-        if (put->backColour)
-            cell.backColour = *put->backColour;
-        if (put->bold)
-            cell.bold = *put->bold;
-    }
     return cell;
-}
-
-TranslationTable::CellPut& TranslationTable::putOn(int row, int col)
-{
-    return m_puts[qint64(row) * ColumnCount + col];
-}
-
-int TranslationTable::Rows() const
-{
-    if (m_showsStore)
-        return 1 + (m_store ? m_store->rowCount() : 0);
-    return static_cast<int>(m_rows.size() + m_pending.size());
-}
-
-void TranslationTable::SetRows(int count)
-{
-    if (m_showsStore)
-        return;
-    count = std::max(count, 1);
-    const int current = Rows();
-    if (count == current)
-        return;
-    flushPending();
-    if (count < current) {
-        if (notifying())
-            beginRemoveRows(QModelIndex(), count - 1, current - 2);
-        m_rows.resize(count);
-        if (notifying())
-            endRemoveRows();
-    } else {
-        if (notifying())
-            beginInsertRows(QModelIndex(), current - 1, count - 2);
-        m_rows.resize(count);
-        if (notifying())
-            endInsertRows();
-    }
-}
-
-TranslationTable::TableRow& TranslationTable::rowRef(int row)
-{
-    return const_cast<TableRow&>(std::as_const(*this).rowRef(row));
-}
-
-const TranslationTable::TableRow& TranslationTable::rowRef(int row) const
-{
-    const int pending = static_cast<int>(m_pending.size());
-    if (pending == 0 || row < m_pendingAt)
-        return m_rows[row];
-    if (row < m_pendingAt + pending)
-        return m_pending[row - m_pendingAt];
-    return m_rows[row - pending];
 }
 
 TableCell TranslationTable::cellAt(int row, int col) const
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= ColumnCount)
         return TableCell();
-    if (m_showsStore && row >= 1)
-        return storeCell(row, col);
-    return rowRef(row).cells[col];
+    return row == 0 ? m_header[col] : rowCell(row, col);
 }
 
 QString TranslationTable::TextMatrix(int row, int col) const
@@ -165,130 +105,39 @@ bool TranslationTable::SetTextMatrix(int row, int col, const QString& text)
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= ColumnCount)
         return false;
-    if (m_showsStore && row >= 1)
-        putOn(row, col).text = text;
-    else
-        rowRef(row).cells[col].text = text;
-    cellsChanged(row, row, col, col);
-    return true;
-}
-
-bool TranslationTable::AddItem(const QString& item, int index)
-{
-    const qsizetype tab = item.indexOf(QLatin1Char('\t'));
-    if (tab < 0)
-        return AddItem(item, QString(), index);
-    const qsizetype secondTab = item.indexOf(QLatin1Char('\t'), tab + 1);
-    return AddItem(item.left(tab), item.mid(tab + 1, secondTab < 0 ? -1 : secondTab - tab - 1), index);
-}
-
-bool TranslationTable::AddItem(const QString& original, const QString& translation, int index)
-{
-    if (m_showsStore || index < 1 || index > Rows())
-        return false;
-    TableRow row;
-    row.cells[OriginalColumn].text = original;
-    row.cells[TranslationColumn].text = translation;
-
-    if (notifying())
-        beginInsertRows(QModelIndex(), index - 1, index - 1);
-    if (!m_pending.isEmpty() && index == m_pendingAt + m_pending.size()) {
-        m_pending.append(std::move(row));
-    } else {
-        flushPending();
-        if (index == m_rows.size()) {
-            m_rows.append(std::move(row));
-        } else {
-            m_pendingAt = index;
-            m_pending.append(std::move(row));
-        }
+    if (row == 0) {
+        m_header[col].text = text;
+        emit headerDataChanged(Qt::Horizontal, col, col);
+        return true;
     }
-    if (notifying())
-        endInsertRows();
+    if (col != TranslationColumn || !m_session->store().hasJob())
+        return false;
+    emit editRequested(row, text);
     return true;
-}
-
-void TranslationTable::flushPending()
-{
-    if (m_pending.isEmpty())
-        return;
-    QList<TableRow> merged;
-    merged.reserve(m_rows.size() + m_pending.size());
-    merged.append(m_rows.constBegin(), m_rows.constBegin() + m_pendingAt);
-    merged.append(m_pending.constBegin(), m_pending.constEnd());
-    merged.append(m_rows.constBegin() + m_pendingAt, m_rows.constEnd());
-    m_rows = std::move(merged);
-    m_pending.clear();
 }
 
 void TranslationTable::Cell(CellProperty property, int row1, int col1, int row2, int col2, int value)
 {
-    const int rowFrom = std::max(std::min(row1, row2), 0);
-    const int rowTo = std::min(std::max(row1, row2), Rows() - 1);
+    if (std::min(row1, row2) > 0 || std::max(row1, row2) < 0)
+        return;
     const int colFrom = std::max(std::min(col1, col2), 0);
     const int colTo = std::min(std::max(col1, col2), int(ColumnCount) - 1);
-    if (rowFrom > rowTo || colFrom > colTo)
+    if (colFrom > colTo)
         return;
-    for (int r = rowFrom; r <= rowTo; ++r) {
-        if (m_showsStore && r >= 1) {
-            for (int c = colFrom; c <= colTo; ++c) {
-                CellPut& put = putOn(r, c);
-                switch (property) {
-                case BackColour:
-                    put.backColour = value;
-                    break;
-                case ForeColour:
-                    put.foreColour = value;
-                    break;
-                case FontBold:
-                    put.bold = value != 0;
-                    break;
-                }
-            }
-            continue;
-        }
-        TableRow& row = rowRef(r);
-        for (int c = colFrom; c <= colTo; ++c) {
-            switch (property) {
-            case BackColour:
-                row.cells[c].backColour = value;
-                break;
-            case ForeColour:
-                row.cells[c].foreColour = value;
-                break;
-            case FontBold:
-                row.cells[c].bold = value != 0;
-                break;
-            }
+    for (int c = colFrom; c <= colTo; ++c) {
+        switch (property) {
+        case BackColour:
+            m_header[c].backColour = value;
+            break;
+        case ForeColour:
+            m_header[c].foreColour = value;
+            break;
+        case FontBold:
+            m_header[c].bold = value != 0;
+            break;
         }
     }
-    cellsChanged(rowFrom, rowTo, colFrom, colTo);
-}
-
-void TranslationTable::cellsChanged(int rowFrom, int rowTo, int colFrom, int colTo)
-{
-    if (!notifying())
-        return;
-    if (rowFrom == 0)
-        emit headerDataChanged(Qt::Horizontal, colFrom, colTo);
-    if (rowTo >= 1)
-        emit dataChanged(index(std::max(rowFrom, 1) - 1, colFrom), index(rowTo - 1, colTo));
-}
-
-void TranslationTable::beginBulkUpdate()
-{
-    if (m_bulkDepth++ == 0)
-        beginResetModel();
-}
-
-void TranslationTable::endBulkUpdate()
-{
-    if (m_bulkDepth == 0)
-        return;
-    if (--m_bulkDepth == 0) {
-        flushPending();
-        endResetModel();
-    }
+    emit headerDataChanged(Qt::Horizontal, colFrom, colTo);
 }
 
 int TranslationTable::rowCount(const QModelIndex& parent) const
@@ -332,20 +181,13 @@ QVariant TranslationTable::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() + 1 >= Rows() || index.column() >= ColumnCount)
         return {};
     const int row = index.row() + 1;
-    if (!m_showsStore)
-        return cellData(rowRef(row).cells[index.column()], role);
     if (role == Qt::ToolTipRole) {
-        const JobRow& source = m_store->row(row);
-        QStringList lines;
-        if (source.state == RowState::NotSaved)
-            lines << tr("Not saved: %1").arg(source.error);
-        if (m_extras.note && index.column() == TranslationColumn) {
-            if (const QString note = m_extras.note(row); !note.isEmpty())
-                lines << note;
-        }
-        return lines.isEmpty() ? QVariant() : QVariant(lines.join(QLatin1Char('\n')));
+        if (!m_session->store().hasJob())
+            return {};
+        const QString note = m_session->noteOf(row, index.column() == TranslationColumn);
+        return note.isEmpty() ? QVariant() : QVariant(note);
     }
-    return cellData(storeCell(row, index.column()), role);
+    return cellData(rowCell(row, index.column()), role);
 }
 
 bool TranslationTable::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -359,7 +201,7 @@ QVariant TranslationTable::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
-    return cellData(rowRef(0).cells[section], role);
+    return cellData(m_header[section], role);
 }
 
 Qt::ItemFlags TranslationTable::flags(const QModelIndex& index) const

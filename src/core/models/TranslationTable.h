@@ -2,18 +2,13 @@
 
 #include "job/RowColours.h"
 
-#include "job/JobStore.h"
-
 #include <QAbstractTableModel>
-#include <QHash>
-#include <QList>
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-#include <optional>
-
 namespace quillby {
+
+class JobSession;
 
 struct TableCell
 {
@@ -23,15 +18,14 @@ struct TableCell
     bool bold = false;
 };
 
-// The rows of the grid: row 0 is the fixed header ("Original", "Translation"), then one row
-// per section line and key line of the original file. Rows and columns count from 0 as the
-// grid's operations do; as an item model, data row r is model row r - 1 and row 0 is the
-// horizontal header.
+// The rows of the grid, as an adapter over a job session: row 0 is the fixed header
+// ("Original", "Translation"), then data row r is the session's row r, with the texts,
+// colours and notes its state gives. Rows and columns count from 0 as the grid's operations
+// do; as an item model, data row r is model row r - 1 and row 0 is the horizontal header.
 //
-// Attached to a JobStore, the table is a view of it from the store's next reset on: data
-// row r is the store's row r, its texts and colours follow the row's state, and a put of a
-// text or a colour on a data row only lasts until the store changes that row. Until the
-// first reset, and without a store, the table holds rows of its own.
+// The table keeps nothing of a data row. Text put into a translation cell (an edit, or
+// SetTextMatrix) is offered as editRequested() and shows once the session has written it;
+// only the header's texts and looks are the table's own.
 class TranslationTable : public QAbstractTableModel
 {
     Q_OBJECT
@@ -50,47 +44,28 @@ public:
         FontBold = 13
     };
 
+    // Data rows shown, blank, while the session has no job yet.
+    static constexpr int BlankRows = 49;
+
     explicit TranslationTable(QObject* parent = nullptr);
 
-    void setStore(JobStore* store);
-    JobStore* store() const { return m_store; }
+    void setSession(const JobSession* session);
+    const JobSession* session() const;
 
-    // What others know of the store's key rows: whether a row equal to its original counts
-    // as done all the same (it then loses the untranslated colour), and a note for its
-    // tooltip. Either may be left empty.
-    struct RowExtras
-    {
-        std::function<bool(int row)> countsAsDone;
-        std::function<QString(int row)> note;
-    };
-    void setRowExtras(RowExtras extras) { m_extras = std::move(extras); }
-    // Shows a row again after its extras changed.
-    void rowExtrasChanged(int row);
-
-    // Row count including the header. A smaller count drops rows from the end; a larger one
-    // adds empty rows. The header row always stays. A table that shows a store has its rows.
+    // Row count including the header.
     int Rows() const;
-    void SetRows(int count);
 
     QString TextMatrix(int row, int col) const;
+    // Row 0 takes the text as the header's. A data row's translation cell offers it as an
+    // edit (editRequested); any other cell refuses it.
     bool SetTextMatrix(int row, int col, const QString& text);
     TableCell cellAt(int row, int col) const;
 
-    // Inserts a row at index (1..Rows()), moving that row and all below it down. The item is
-    // cut at TAB characters into the two columns; a missing part leaves its cell empty.
-    // A table that shows a store refuses it: its rows are the store's.
-    bool AddItem(const QString& item, int index);
-    // The same with whole cell texts, for texts that may themselves hold a TAB.
-    bool AddItem(const QString& original, const QString& translation, int index);
-
-    // Sets one property on the cells of the rectangle (row1, col1)-(row2, col2), either
-    // corner first. Colours are 0x00BBGGRR; FontBold takes 0 or 1.
+    // Sets one property on the header cells of the rectangle (row1, col1)-(row2, col2),
+    // either corner first; data rows take their looks from their state. Colours are
+    // 0x00BBGGRR; FontBold takes 0 or 1.
     void Cell(CellProperty property, int row1, int col1, int row2, int col2, int value);
     void Cell(CellProperty property, int row, int col, int value) { Cell(property, row, col, row, col, value); }
-
-    // Many changes as one model reset, so that attached views do not follow each row.
-    void beginBulkUpdate();
-    void endBulkUpdate();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -99,44 +74,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    // Text entered for a data row's translation, to be written through the session.
+    void editRequested(int row, const QString& text);
+
 private:
-    struct TableRow
-    {
-        TableCell cells[ColumnCount];
-    };
-
-    TableRow& rowRef(int row);
-    const TableRow& rowRef(int row) const;
+    TableCell rowCell(int row, int col) const;
     QVariant cellData(const TableCell& cell, int role) const;
-    struct CellPut
-    {
-        std::optional<QString> text;
-        std::optional<int> foreColour;
-        std::optional<int> backColour;
-        std::optional<bool> bold;
-    };
+    void sessionReset();
+    void rowChanged(int row);
+    void allRowsChanged();
 
-    bool showsStore() const { return m_showsStore; }
-    TableCell storeCell(int row, int col) const;
-    CellPut& putOn(int row, int col);
-    void storeReset();
-    void storeRowChanged(int row);
-    void flushPending();
-    bool notifying() const { return m_bulkDepth == 0; }
-    void cellsChanged(int rowFrom, int rowTo, int colFrom, int colTo);
-
-    QList<TableRow> m_rows;
-    // Rows inserted one after another in the middle of the table wait here, logically at
-    // m_pendingAt, so that a load that pushes an earlier load's rows down stays linear.
-    QList<TableRow> m_pending;
-    int m_pendingAt = 0;
-    int m_bulkDepth = 0;
-
-    QPointer<JobStore> m_store;
-    bool m_showsStore = false;
-    // Puts on the store's rows, by row * ColumnCount + column; dropped when the row changes.
-    QHash<qint64, CellPut> m_puts;
-    RowExtras m_extras;
+    TableCell m_header[ColumnCount];
+    QPointer<const JobSession> m_session;
 };
 
 } // namespace quillby

@@ -76,7 +76,7 @@ QString JobSession::pathOf(int row) const
     return m_store->row(section).section + QLatin1Char('\\') + target.key;
 }
 
-QString JobSession::noteOf(int row) const
+QString JobSession::noteOf(int row, bool translationCell) const
 {
     if (!m_store->isKeyRow(row))
         return QString();
@@ -84,6 +84,8 @@ QString JobSession::noteOf(int row) const
     const JobRow& target = m_store->row(row);
     if (target.state == RowState::NotSaved)
         lines << tr("Not saved: %1").arg(target.error);
+    if (!translationCell)
+        return lines.join(QLatin1Char('\n'));
     if (const QString warnings = TranslationCheck::describe(m_warnings->warnings(row)); !warnings.isEmpty())
         lines << warnings;
     return lines.join(QLatin1Char('\n'));

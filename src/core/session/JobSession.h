@@ -44,6 +44,11 @@ public:
     FileChangeDetector& detector() { return *m_detector; }
     const IdenticalMarks& marks() const { return m_marks; }
 
+    // The job's paths as chosen (read from the settings, or taken from the job dialog),
+    // whether or not they could be loaded.
+    const Job& chosenJob() const { return m_chosen; }
+    void setChosenJob(const Job& job) { m_chosen = job; }
+
     // Where the session asks before overwriting another program's change; not owned. Without
     // one, such a write is refused.
     void setHost(CommandHost* host) { m_host = host; }
@@ -58,9 +63,9 @@ public:
     bool isMarked(int row) const;
     // "Section\Key" for a key row, the section's name for a section row.
     QString pathOf(int row) const;
-    // What a row's translation cell says in its tooltip: why it is not saved, what the
-    // checks found; "" when nothing.
-    QString noteOf(int row) const;
+    // What a row's cells say in their tooltips: why it is not saved, and in the translation
+    // cell what the checks found; "" when nothing.
+    QString noteOf(int row, bool translationCell = true) const;
 
     // Sets or clears a key row's mark, writing the marks file at once.
     Result setMarked(int row, bool marked);
@@ -82,6 +87,7 @@ private:
 
     JobStore* m_store;
     SessionOptions* m_options;
+    Job m_chosen;
     IdenticalMarks m_marks;
     JobProgress* m_progress = nullptr;
     RowWarnings* m_warnings = nullptr;

@@ -14,7 +14,6 @@
 namespace quillby {
 
 namespace {
-constexpr int InitialRows = 50;
 constexpr int InitialOriginalWidth = 2010;
 constexpr int InitialTranslationWidth = 960;
 constexpr int ContextRows = 2;
@@ -33,7 +32,6 @@ Grid::Grid(QWidget* parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    m_table->SetRows(InitialRows);
     setModel(m_table);
     setItemDelegate(new GridItemDelegate(this));
 
@@ -64,6 +62,13 @@ Grid::Grid(QWidget* parent)
     SetColWidth(TranslationTable::OriginalColumn, InitialOriginalWidth);
     SetColWidth(TranslationTable::TranslationColumn, InitialTranslationWidth);
 
+    connect(m_table, &TranslationTable::editRequested, this, [this](int row, const QString& text) {
+        // An editor's text is handed on once the editor has closed.
+        if (m_editor && row == m_editRow)
+            m_editedText = text;
+        else
+            emit cellEdited(row, TranslationTable::TranslationColumn, text);
+    });
     connect(m_table, &QAbstractItemModel::headerDataChanged, this, &Grid::applyHeaderLook);
     connect(m_table, &QAbstractItemModel::modelReset, this, &Grid::applyHeaderLook);
 }
@@ -212,9 +217,13 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
         m_editor = nullptr;
         m_committed = false;
     }
+    const std::optional<QString> text = ours ? std::exchange(m_editedText, std::nullopt) : std::nullopt;
     QTableView::closeEditor(editor, hint);
-    if (committed)
+    if (committed) {
         emit AfterEdit(row, col);
+        if (text)
+            emit cellEdited(row, col, *text);
+    }
 }
 
 void Grid::showEvent(QShowEvent* event)

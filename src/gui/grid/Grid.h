@@ -3,6 +3,8 @@
 #include "models/TranslationTable.h"
 
 #include <QPointer>
+
+#include <optional>
 #include <QTableView>
 
 namespace quillby {
@@ -30,7 +32,6 @@ public:
     QString Text() const;
     void SetText(const QString& text);
     int Rows() const { return m_table->Rows(); }
-    void SetRows(int count) { m_table->SetRows(count); }
     // The current row, or 0 when no cell is current.
     int Row() const;
     // Makes row current in the current column; false when there is no such data row.
@@ -38,7 +39,6 @@ public:
     int Col() const { return m_col; }
     int ColWidth(int col) const;
     void SetColWidth(int col, int twips);
-    bool AddItem(const QString& item, int index) { return m_table->AddItem(item, index); }
     QString TextMatrix(int row, int col) const { return m_table->TextMatrix(row, col); }
     bool SetTextMatrix(int row, int col, const QString& text) { return m_table->SetTextMatrix(row, col, text); }
     void Cell(TranslationTable::CellProperty property, int row1, int col1, int row2, int col2, int value)
@@ -64,6 +64,9 @@ signals:
     void EnterCell();
     void BeforeEdit(int row, int col, bool& cancel);
     void AfterEdit(int row, int col);
+    // The text entered for a data cell: after AfterEdit for an editor, at once for a put.
+    // The grid keeps none of it; the cell shows what the session then holds.
+    void cellEdited(int row, int col, const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -89,6 +92,7 @@ private:
     int m_editCol = 0;
     QPointer<QWidget> m_editor; // the open editor, if any
     bool m_committed = false;
+    std::optional<QString> m_editedText; // what the open editor stored, until it has closed
     bool m_headerLookStale = false; // the header's colours changed while the grid was hidden
 };
 

@@ -3,6 +3,7 @@
 #include "grid/Grid.h"
 #include "job/JobStore.h"
 #include "mainwindow/RowEditing.h"
+#include "session/EditSession.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -37,7 +38,7 @@ ContextMenus::ContextMenus(Grid* grid, QPlainTextEdit* box, JobStore& store, Row
     connect(m_paste, &QAction::triggered, this, [this] {
         const int row = m_grid->Row();
         if (m_store.isKeyRow(row))
-            m_editing.writeTranslation(row, QGuiApplication::clipboard()->text());
+            m_editing.rules().commit(row, QGuiApplication::clipboard()->text());
     });
     connect(m_copyOriginal, &QAction::triggered, this, &ContextMenus::copyOriginal);
 
@@ -64,7 +65,7 @@ void ContextMenus::showBoxMenu(const QPoint& at)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
     menu->addAction(m_copyOriginal);
-    m_copyOriginal->setEnabled(m_store.isKeyRow(m_editing.TypedRow()) && !m_box->isReadOnly());
+    m_copyOriginal->setEnabled(m_store.isKeyRow(m_editing.rules().boxRow()) && m_editing.rules().boxEditable());
     m_forBox = true;
     menu->popup(m_box->viewport()->mapToGlobal(at));
 }
@@ -72,8 +73,8 @@ void ContextMenus::showBoxMenu(const QPoint& at)
 void ContextMenus::copyOriginal()
 {
     if (m_forBox) {
-        const int row = m_editing.TypedRow();
-        if (!m_store.isKeyRow(row) || m_box->isReadOnly())
+        const int row = m_editing.rules().boxRow();
+        if (!m_store.isKeyRow(row) || !m_editing.rules().boxEditable())
             return;
         // An edit of the document, as a paste would be: undoable, and committed as typing is.
         QTextCursor all(m_box->document());
@@ -83,7 +84,7 @@ void ContextMenus::copyOriginal()
     }
     const int row = m_grid->Row();
     if (m_store.isKeyRow(row))
-        m_editing.writeTranslation(row, m_store.row(row).original);
+        m_editing.rules().commit(row, m_store.row(row).original);
 }
 
 } // namespace quillby

@@ -2,7 +2,8 @@
 
 #include "app/InputBox.h"
 #include "grid/Grid.h"
-#include "job/JobStore.h"
+#include "session/JobSession.h"
+#include "session/SessionOptions.h"
 #include "job/RowSearch.h"
 #include "mainwindow/RowEditing.h"
 
@@ -10,13 +11,11 @@
 
 namespace quillby {
 
-FindCommand::FindCommand(const JobStore& store, Grid* grid, RowEditing* editing, bool& findInTranslation,
-                         QWidget* window)
+FindCommand::FindCommand(JobSession& session, Grid* grid, RowEditing* editing, QWidget* window)
     : QObject(window)
-    , m_store(store)
+    , m_session(session)
     , m_grid(grid)
     , m_editing(editing)
-    , m_findInTranslation(findInTranslation)
     , m_window(window)
 {}
 
@@ -29,7 +28,7 @@ void FindCommand::menFind(int index)
         m_findStartRow = 1;
     }
 
-    const int found = RowSearch::findRow(m_store, m_findInTranslation ? 1 : 0, m_findText, m_findStartRow);
+    const int found = RowSearch::findRow(m_session.store(), m_session.options().findInTranslation() ? 1 : 0, m_findText, m_findStartRow);
     if (found) {
         m_grid->SetRow(found);
         m_grid->ShowCell(found, 1);
@@ -42,7 +41,7 @@ void FindCommand::menFind(int index)
 
 void FindCommand::menWhere(int index)
 {
-    m_findInTranslation = index == 1;
+    m_session.options().set(SessionOptions::FindInTranslation, index == 1);
     menFind(0);
 }
 

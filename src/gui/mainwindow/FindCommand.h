@@ -6,7 +6,7 @@
 namespace quillby {
 
 class Grid;
-class JobStore;
+class JobSession;
 class RowEditing;
 
 // Find First and Find Next: the grid moves to the next row whose Original or Translation
@@ -17,8 +17,8 @@ class FindCommand : public QObject
     Q_OBJECT
 
 public:
-    // findInTranslation belongs to the window: set, the Translation column is searched.
-    FindCommand(const JobStore& store, Grid* grid, RowEditing* editing, bool& findInTranslation, QWidget* window);
+    // The session's FindInTranslation option says which column is searched.
+    FindCommand(JobSession& session, Grid* grid, RowEditing* editing, QWidget* window);
 
     // 0 is Find First, which asks for the text; 1 is Find Next, which asks only when there
     // is no text yet.
@@ -30,10 +30,9 @@ public:
     int FindStartRow() const { return m_findStartRow; }
 
 private:
-    const JobStore& m_store;
+    JobSession& m_session;
     Grid* m_grid;          // not owned
     RowEditing* m_editing; // not owned
-    bool& m_findInTranslation;
     QWidget* m_window; // not owned; parent of the input box
 
     QString m_findText;

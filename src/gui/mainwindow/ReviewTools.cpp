@@ -1,16 +1,21 @@
 #include "mainwindow/ReviewTools.h"
 
-#include "app/MessageBox.h"
+#include "commands/CommandHost.h"
 #include "grid/Grid.h"
-#include "models/SectionTree.h"
 #include "mainwindow/FileChangedBar.h"
 #include "mainwindow/ProgressPanel.h"
+#include "mainwindow/RowEditing.h"
 #include "mainwindow/SectionProgressDelegate.h"
 #include "mainwindow/WarningMarkDelegate.h"
-#include "review/ChangedKeys.h"
+#include "models/SectionTree.h"
 #include "review/EditHistory.h"
 #include "review/JobProgress.h"
 #include "review/RowWarnings.h"
+#include "session/JobSession.h"
+#include "session/EditSession.h"
+#include "session/RowNavigator.h"
+#include "session/SessionOptions.h"
+#include "session/UndoController.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -24,56 +29,49 @@
 
 namespace quillby {
 
-ReviewTools::ReviewTools(const Controls& controls, JobStore& store, std::function<void()> reload)
+ReviewTools::ReviewTools(const Controls& controls, JobSession& session, RowEditing& editing, CommandHost& host,
+                         std::function<void()> reload)
     : QObject(controls.window)
     , m_controls(controls)
-    , m_store(store)
+    , m_session(session)
+    , m_editing(editing)
+    , m_host(host)
     , m_reload(std::move(reload))
+    , m_navigator(std::make_unique<RowNavigator>(session, editing, host))
+    , m_undoing(std::make_unique<UndoController>(session, editing, host))
 {
-    // The marks are read before the progress counts the new rows, and the filter is applied
-    // after: slots run in the order they were connected.
-    connect(&store, &JobStore::rowsReset, this, &ReviewTools::beforeReset);
-    m_progress = new JobProgress(&store, &m_marks, this);
-    m_warnings = new RowWarnings(&store, this);
-    m_history = new EditHistory(&store, this);
-    connect(&store, &JobStore::rowsReset, this, &ReviewTools::afterReset);
-    connect(&store, &JobStore::rowChanged, this, &ReviewTools::rowChanged);
+    connect(&session, &JobSession::loaded, this, &ReviewTools::afterLoad);
+    connect(&session, &JobSession::rowChanged, this, &ReviewTools::rowChanged);
+    connect(&session, &JobSession::marksChanged, this, [this] {
+        m_controls.grid->viewport()->update();
+        applyFilter();
+        updateActions();
+    });
+    connect(&session, &JobSession::fileChanged, this, &ReviewTools::fileChanged);
+    connect(&session, &JobSession::historyChanged, this, &ReviewTools::updateActions);
+    connect(&session.options(), &SessionOptions::filterChanged, this, &ReviewTools::filterChanged);
 
-    m_detector = new FileChangeDetector(this);
-    connect(m_detector, &FileChangeDetector::changed, this, &ReviewTools::fileChanged);
-    connect(&store, &JobStore::written, this, [this] { m_detector->acceptCurrent(FileChangeDetector::Translation); });
-    store.setWriteCheck([this](const QList<JobStore::Edit>& edits) { return checkBeforeWrite(edits); });
-
-    m_panel = new ProgressPanel(m_progress, controls.window->statusBar());
+    m_panel = new ProgressPanel(&session.progress(), controls.window->statusBar());
     controls.window->statusBar()->addPermanentWidget(m_panel);
 
-    auto* treeDelegate = new SectionProgressDelegate(m_progress, controls.nodes, controls.tree);
+    auto* treeDelegate = new SectionProgressDelegate(&session.progress(), controls.nodes, controls.tree);
     controls.tree->setItemDelegate(treeDelegate);
-    connect(m_progress, &JobProgress::changed, controls.tree->viewport(), qOverload<>(&QWidget::update));
+    connect(&session.progress(), &JobProgress::changed, controls.tree->viewport(), qOverload<>(&QWidget::update));
 
     QAbstractItemDelegate* plain = controls.grid->itemDelegate();
-    controls.grid->setItemDelegate(new WarningMarkDelegate(controls.grid, m_warnings));
+    controls.grid->setItemDelegate(new WarningMarkDelegate(controls.grid, &session.warnings()));
     delete plain;
-    controls.grid->table()->setRowExtras(
-        {[this](int row) { return m_progress->isMarked(row); },
-         [this](int row) { return TranslationCheck::describe(m_warnings->warnings(row)); }});
-    connect(m_warnings, &RowWarnings::changed, this, [this](int row) {
+    connect(&session.warnings(), &RowWarnings::changed, this, [this](int row) {
         if (row == 0)
             m_controls.grid->viewport()->update();
-        else
-            m_controls.grid->table()->rowExtrasChanged(row);
     });
 
     connect(controls.grid, &Grid::RowColChange, this, &ReviewTools::currentRowChanged);
-    connect(m_history, &EditHistory::changed, this, &ReviewTools::updateActions);
     buildMenu(controls.editMenu);
     updateActions();
 }
 
-ReviewTools::~ReviewTools()
-{
-    m_store.setWriteCheck({});
-}
+ReviewTools::~ReviewTools() = default;
 
 QAction* ReviewTools::addItem(QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys)
 {
@@ -140,15 +138,8 @@ void ReviewTools::buildMenu(QMenu* edit)
     }
 }
 
-void ReviewTools::beforeReset()
+void ReviewTools::afterLoad()
 {
-    // Hints only: marks that cannot be read are none, and setting one will say why.
-    static_cast<void>(m_marks.load(m_store.job().TranslationFile));
-}
-
-void ReviewTools::afterReset()
-{
-    m_detector->watch(m_store.job());
     if (m_bar)
         m_bar->clear();
     m_lastRow = 0;
@@ -159,7 +150,7 @@ void ReviewTools::afterReset()
 void ReviewTools::rowChanged(int row)
 {
     // A batch changes many rows one after another; their rows are shown or hidden together.
-    if (m_filter != RowFilter::All) {
+    if (m_session.options().filter() != RowFilter::All) {
         if (m_pendingRows.isEmpty())
             QMetaObject::invokeMethod(this, &ReviewTools::refreshPendingRows, Qt::QueuedConnection);
         m_pendingRows.insert(row);
@@ -182,23 +173,26 @@ void ReviewTools::currentRowChanged()
 
 void ReviewTools::updateActions()
 {
-    m_undo->setEnabled(m_history->canUndo());
-    m_redo->setEnabled(m_history->canRedo());
+    m_undo->setEnabled(m_session.history().canUndo());
+    m_redo->setEnabled(m_session.history().canRedo());
     const int row = m_controls.grid->Row();
-    const bool identical = m_store.isKeyRow(row) && !m_store.row(row).isTranslated();
+    const JobStore& store = m_session.store();
+    const bool identical = store.isKeyRow(row) && !store.row(row).isTranslated();
     m_identical->setEnabled(identical);
-    m_identical->setChecked(identical && m_progress->isMarked(row));
+    m_identical->setChecked(identical && m_session.isMarked(row));
 }
 
 bool ReviewTools::rowShows(int row) const
 {
-    if (m_filter == RowFilter::All || row == m_controls.grid->Row())
+    const RowFilter::Mode mode = m_session.options().filter();
+    if (mode == RowFilter::All || row == m_controls.grid->Row())
         return true;
-    const RowFilter filter(m_store, *m_progress, *m_warnings);
-    if (m_store.isKeyRow(row))
-        return filter.keyRowPasses(m_filter, row);
-    for (int key = row + 1; m_store.isKeyRow(key); ++key) {
-        if (filter.keyRowPasses(m_filter, key) || key == m_controls.grid->Row())
+    const JobStore& store = m_session.store();
+    const RowFilter filter(store, m_session.progress(), m_session.warnings());
+    if (store.isKeyRow(row))
+        return filter.keyRowPasses(mode, row);
+    for (int key = row + 1; store.isKeyRow(key); ++key) {
+        if (filter.keyRowPasses(mode, key) || key == m_controls.grid->Row())
             return true;
     }
     return false;
@@ -209,7 +203,8 @@ void ReviewTools::applyFilter()
     m_pendingRows.clear();
     Grid* grid = m_controls.grid;
     const int current = grid->Row();
-    const QList<bool> visible = RowFilter(m_store, *m_progress, *m_warnings).visibleRows(m_filter);
+    const QList<bool> visible = RowFilter(m_session.store(), m_session.progress(), m_session.warnings())
+                                    .visibleRows(m_session.options().filter());
     // With its updates off, the header does not work out every row's position again for each
     // row hidden; that made a large job take seconds.
     QHeaderView* header = grid->verticalHeader();
@@ -226,11 +221,11 @@ void ReviewTools::applyFilter()
 
 void ReviewTools::refreshVisibility(int row)
 {
-    if (!m_store.isRow(row))
+    if (!m_session.store().isRow(row))
         return;
     Grid* grid = m_controls.grid;
     grid->setRowHidden(row - 1, !rowShows(row));
-    const int section = m_progress->sectionOf(row);
+    const int section = m_session.progress().sectionOf(row);
     if (section != 0 && section != row)
         grid->setRowHidden(section - 1, !rowShows(section));
 }
@@ -252,54 +247,34 @@ void ReviewTools::refreshPendingRows()
 void ReviewTools::showRow(int row)
 {
     // The current row always shows, and so does its section's row.
-    if (!m_store.isRow(row))
+    if (!m_session.store().isRow(row))
         return;
     m_controls.grid->setRowHidden(row - 1, false);
-    if (const int section = m_progress->sectionOf(row); section != 0)
+    if (const int section = m_session.progress().sectionOf(row); section != 0)
         m_controls.grid->setRowHidden(section - 1, false);
 }
 
 void ReviewTools::setFilter(RowFilter::Mode mode)
 {
-    m_filter = mode;
+    m_session.options().setFilter(mode);
+}
+
+void ReviewTools::filterChanged(RowFilter::Mode mode)
+{
     for (QAction* item : m_show->actions())
         item->setChecked(item->data().toInt() == mode);
     applyFilter();
     m_controls.grid->ShowCell(m_controls.grid->Row(), 1);
 }
 
-void ReviewTools::ownWrite(const std::function<void()>& write)
-{
-    m_detector->checkNow(FileChangeDetector::Original);
-    m_detector->checkNow(FileChangeDetector::Translation);
-    m_detector->setWriting(FileChangeDetector::Translation, true);
-    write();
-    m_detector->setWriting(FileChangeDetector::Translation, false);
-    m_detector->acceptCurrent(FileChangeDetector::Translation);
-}
-
-void ReviewTools::goTo(const RowStepper::Found& found)
-{
-    if (found.row == 0 || found.wrapped)
-        QApplication::beep();
-    if (found.row == 0)
-        return;
-    Grid* grid = m_controls.grid;
-    showRow(found.row);
-    grid->SetRow(found.row);
-    grid->ShowCell(found.row, 1);
-}
-
 void ReviewTools::goToUntranslated(bool forward)
 {
-    goTo(RowStepper::next(m_controls.grid->Row(), m_store.rowCount(), forward,
-                          [this](int row) { return m_store.isKeyRow(row) && !m_progress->isDone(row); }));
+    m_navigator->goToUntranslated(forward);
 }
 
 void ReviewTools::goToWarning()
 {
-    goTo(RowStepper::next(m_controls.grid->Row(), m_store.rowCount(), true,
-                          [this](int row) { return m_warnings->has(row); }));
+    m_navigator->goToWarning();
 }
 
 void ReviewTools::copyIntoBox(bool reference)
@@ -308,11 +283,12 @@ void ReviewTools::copyIntoBox(bool reference)
     grid->finishEditing();
     const int row = grid->Row();
     QPlainTextEdit* box = m_controls.translation;
-    const QString text = !m_store.isKeyRow(row) ? QString()
-                         : reference            ? m_store.referenceText(row)
-                                                : m_store.row(row).original;
-    if (!m_store.isKeyRow(row) || box->isReadOnly() || (reference && text.isEmpty())) {
-        QApplication::beep();
+    JobStore& store = m_session.store();
+    const QString text = !store.isKeyRow(row) ? QString()
+                         : reference          ? store.referenceText(row)
+                                              : store.row(row).original;
+    if (!store.isKeyRow(row) || !m_editing.rules().boxEditable() || (reference && text.isEmpty())) {
+        m_host.beep();
         return;
     }
     // As if typed: the box's own undo takes it back, and the ordinary commit writes it.
@@ -323,92 +299,29 @@ void ReviewTools::copyIntoBox(bool reference)
     box->setTextCursor(cursor);
 }
 
-bool ReviewTools::typingInBox() const
-{
-    const QPlainTextEdit* box = m_controls.translation;
-    return box->hasFocus() && !box->isReadOnly();
-}
-
 void ReviewTools::undo(bool forward)
 {
-    // A box being typed in keeps its own text undo; an open cell editor keeps its own too.
-    if (typingInBox()) {
-        forward ? m_controls.translation->redo() : m_controls.translation->undo();
-        return;
-    }
-    if (m_controls.grid->isEditing())
-        return;
-    const QList<EditHistory::Step>& steps = forward ? m_history->redoSteps() : m_history->undoSteps();
-    if (steps.isEmpty()) {
-        QApplication::beep();
-        return;
-    }
-    const int row = steps.last().rows.first();
-    const Result result = forward ? m_history->redo() : m_history->undo();
-    if (!result) {
-        MessageBox::show(
-            m_controls.window,
-            (forward ? tr("The redo was not saved.\n\n%1") : tr("The undo was not saved.\n\n%1")).arg(result.error()),
-            QString(), QMessageBox::Ok, QMessageBox::Critical);
-        return;
-    }
-    // The row of the step becomes current, so that the translator sees what changed.
-    showRow(row);
-    m_controls.grid->SetRow(row);
-    m_controls.grid->ShowCell(row, 1);
+    forward ? m_undoing->redo() : m_undoing->undo();
 }
 
 void ReviewTools::toggleMark()
 {
     const int row = m_controls.grid->Row();
-    if (!m_store.isKeyRow(row) || m_store.row(row).isTranslated()) {
+    const JobStore& store = m_session.store();
+    if (!store.isKeyRow(row) || store.row(row).isTranslated()) {
         updateActions();
         return;
     }
-    const JobRow& target = m_store.row(row);
-    const bool mark = !m_progress->isMarked(row);
-    const Result result = m_marks.setMarked(target.section, target.key, target.original, mark);
-    if (!result) {
-        MessageBox::show(m_controls.window, tr("The mark was not saved.\n\n%1").arg(result.error()), QString(),
-                         QMessageBox::Ok, QMessageBox::Critical);
-    } else {
-        // Rows that share the section and key share the mark.
-        m_progress->recount();
-        m_controls.grid->viewport()->update();
-        applyFilter();
-    }
+    if (const Result result = m_session.setMarked(row, !m_session.isMarked(row)); !result)
+        m_host.tell(tr("The mark was not saved.\n\n%1").arg(result.error()), QString(), CommandHost::Icon::Critical);
     updateActions();
-}
-
-Result ReviewTools::checkBeforeWrite(const QList<JobStore::Edit>& edits)
-{
-    m_detector->checkNow(FileChangeDetector::Original);
-    m_detector->checkNow(FileChangeDetector::Translation);
-    if (!m_detector->changedSinceWatch(FileChangeDetector::Translation))
-        return Result::success();
-    const QList<ChangedKeys::Conflict> conflicts = ChangedKeys::find(m_store, edits);
-    if (conflicts.isEmpty())
-        return Result::success();
-    const JobRow& first = m_store.row(conflicts.first().row);
-    QString text = tr("Another program changed %1\\%2 in the translated file since the job was loaded. The file now "
-                      "holds:\n\n%3\n\n")
-                       .arg(first.section, first.key, conflicts.first().inFile);
-    if (conflicts.size() > 1)
-        text += tr("%n more key(s) of this write changed there too.\n\n", nullptr, int(conflicts.size() - 1));
-    text += tr("Overwrite the other program's text?");
-    if (MessageBox::show(m_controls.window, text, QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
-                         QMessageBox::No) == QMessageBox::Yes)
-        return Result::success();
-    return Result::failure(tr("Another program changed %1\\%2 in the translated file, and its text was kept. Load "
-                              "the job again to see it.")
-                               .arg(first.section, first.key));
 }
 
 void ReviewTools::fileChanged(FileChangeDetector::File file)
 {
     // The reference is read again by the store when it changes; nothing to offer for it.
     if (file != FileChangeDetector::Reference)
-        changedBar()->showChange(file, m_detector->path(file));
+        changedBar()->showChange(file, m_session.detector().path(file));
 }
 
 FileChangedBar* ReviewTools::changedBar()

@@ -1,11 +1,12 @@
 #include "mainwindow/RowEditing.h"
 
-#include "app/MessageBox.h"
 #include "grid/Grid.h"
 #include "grid/KeyCodes.h"
-#include "job/JobStore.h"
-#include "models/SectionTree.h"
 #include "job/ShownText.h"
+#include "models/SectionTree.h"
+#include "session/EditSession.h"
+#include "session/JobSession.h"
+#include "session/SessionOptions.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -33,11 +34,11 @@ bool isRealFocusMove(const QEvent* event)
 }
 
 // Shows a text in a box without letting its length freeze the window: long texts are not
-// wrapped, and texts too long to lay out at all are shown shortened and cannot be edited
-// there, so that nothing can write the shortened text back.
+// wrapped, and texts too long to lay out at all are shown shortened, read-only, so that
+// nothing can write the shortened text back.
 void showText(QPlainTextEdit* box, const QString& text, bool editable)
 {
-    const bool tooLong = text.size() > ShownText::EditLimit;
+    const bool tooLong = !EditSession::editableInBox(text);
     box->setLineWrapMode(text.size() > ShownText::WrapLimit ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     box->setReadOnly(!editable || tooLong);
     if (tooLong) {
@@ -53,31 +54,33 @@ void showText(QPlainTextEdit* box, const QString& text, bool editable)
 
 } // namespace
 
-RowEditing::RowEditing(const Controls& controls, JobStore& store, const bool& moveAfterEnter, QWidget* window)
+RowEditing::RowEditing(const Controls& controls, JobSession& session, CommandHost& host, QWidget* window)
     : QObject(window)
     , m_controls(controls)
-    , m_store(store)
-    , m_moveAfterEnter(moveAfterEnter)
-    , m_window(window)
+    , m_session(session)
+    , m_rules(new EditSession(session, *this, host, this))
 {
     Grid* grid = m_controls.grid;
     connect(grid, &Grid::RowColChange, this, &RowEditing::showCurrentRow);
-    connect(grid, &Grid::EnterCell, this, [this] { m_enteredCellText = m_controls.grid->Text(); });
     connect(grid, &Grid::BeforeEdit, this, [this](int row, int col, bool& cancel) {
         // A cell editor lays out its whole text; one too long for that is not edited in place.
-        cancel = col == 0 || m_controls.grid->TextMatrix(row, col).size() > ShownText::EditLimit;
+        cancel = col == 0 || !EditSession::editableInBox(m_controls.grid->TextMatrix(row, col));
     });
-    connect(grid, &Grid::AfterEdit, this, &RowEditing::afterEdit);
+    connect(grid, &Grid::cellEdited, this, [this](int row, int, const QString& text) { m_rules->commit(row, text); });
     connect(grid, &Grid::KeyDown, this, [this](int& keyCode, int) { enterPressed(keyCode); });
     connect(grid, &Grid::KeyDownEdit, this, [this](int, int, int& keyCode, int) { enterPressed(keyCode); });
+    connect(m_rules, &EditSession::failed, this, [this] { m_moveQueued = false; });
     connect(m_controls.tree, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { selectRowFromNode(m_controls.nodes->nodeOfIndex(index)); });
     // The tree's keys (arrows, paging, type-ahead, collapsing) move the row as a click does.
     connect(m_controls.tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &RowEditing::treeNodeChanged);
-    connect(&m_store, &JobStore::rowChanged, this, &RowEditing::storeRowChanged);
-    connect(&m_store, &JobStore::rowsReset, this, [this] { m_boxRow = 0; });
     m_controls.translation->installEventFilter(this);
+}
+
+RowEditing::~RowEditing()
+{
+    m_controls.translation->removeEventFilter(this);
 }
 
 void RowEditing::selectRowFromNode(int node)
@@ -108,58 +111,18 @@ void RowEditing::treeNodeChanged(const QModelIndex& node)
 void RowEditing::showCurrentRow()
 {
     const int row = m_controls.grid->Row();
-    // What the box holds belongs to the row it shows, not to the one coming.
-    if (row != m_boxRow)
-        commitBox();
-
+    m_rules->showRow(row);
     showNode(row);
-    m_controls.path->setText(m_controls.nodes->FullPath(row));
-    showText(m_controls.original, m_store.isRow(row) ? m_store.row(row).original : QString(), false);
-    showInBox(row);
-
-    if (!m_store.isKeyRow(row)) {
-        m_currentSection.clear();
-        m_currentKey.clear();
-        m_controls.reference->clear();
-        return;
-    }
-    const JobRow& current = m_store.row(row);
-    m_currentSection = current.section;
-    m_currentKey = current.key;
-    m_controls.reference->setText(ShownText::shortened(m_store.referenceText(row), ShownText::CellLimit));
-}
-
-void RowEditing::showInBox(int row)
-{
-    m_boxRow = row;
-    showText(m_controls.translation, m_store.isKeyRow(row) ? m_store.row(row).shownTranslation() : QString(), true);
-}
-
-void RowEditing::storeRowChanged(int row)
-{
-    if (row == m_boxRow && !boxChanged()) {
-        const QTextCursor cursor = m_controls.translation->textCursor();
-        const int position = cursor.position();
-        showInBox(row);
-        QTextCursor kept = m_controls.translation->textCursor();
-        kept.setPosition(std::min(position, m_controls.translation->document()->characterCount() - 1));
-        m_controls.translation->setTextCursor(kept);
-    }
-}
-
-void RowEditing::afterEdit(int row, int col)
-{
-    Grid* grid = m_controls.grid;
-    const QString text = grid->TextMatrix(row, col);
-    if (!m_store.isKeyRow(row))
-        grid->SetTextMatrix(row, col, QString());
-    else
-        commit(row, text);
+    JobStore& store = m_session.store();
+    m_controls.path->setText(m_session.pathOf(row));
+    showText(m_controls.original, store.isRow(row) ? store.row(row).original : QString(), false);
+    m_controls.reference->setText(
+        store.isKeyRow(row) ? ShownText::shortened(store.referenceText(row), ShownText::CellLimit) : QString());
 }
 
 void RowEditing::enterPressed(int keyCode)
 {
-    if (keyCode != KeyCodes::Enter || !m_moveAfterEnter)
+    if (keyCode != KeyCodes::Enter || !m_session.options().moveAfterEnter())
         return;
     // Queued, so that the grid finishes with the Enter (and stores an edit) before it moves;
     // a write that fails in between takes the move back.
@@ -178,24 +141,36 @@ void RowEditing::moveDownIfStillWanted()
     QCoreApplication::sendEvent(m_controls.grid, &release);
 }
 
-bool RowEditing::commit(int row, const QString& text)
+void RowEditing::commitPending()
 {
-    if (!m_store.isKeyRow(row))
-        return true;
-    const JobRow& target = m_store.row(row);
-    if (text == target.translation && target.state != RowState::NotSaved)
-        return true;
-    const Result written = m_store.setTranslation(row, text);
-    if (written)
-        return true;
-    m_moveQueued = false;
-    MessageBox::show(
-        m_window,
-        tr("The translation of %1\\%2 was not saved.\n\n%3\n\nThe text is kept in the table, marked as not "
-           "saved, so you can correct it or copy it.")
-            .arg(target.section, target.key, written.error()),
-        QString(), QMessageBox::Ok, QMessageBox::Critical);
-    return false;
+    m_controls.grid->finishEditing();
+    m_rules->commitBox();
+}
+
+int RowEditing::currentRow() const
+{
+    return m_controls.grid->Row();
+}
+
+bool RowEditing::setCurrentRow(int row)
+{
+    // The current row always shows, whatever the filter.
+    if (row >= 1 && row < m_controls.grid->Rows())
+        m_controls.grid->setRowHidden(row - 1, false);
+    if (!m_controls.grid->SetRow(row))
+        return false;
+    m_controls.grid->ShowCell(row, TranslationTable::TranslationColumn);
+    return true;
+}
+
+void RowEditing::focusGrid()
+{
+    m_controls.grid->SetFocus();
+}
+
+bool RowEditing::editingCell() const
+{
+    return m_controls.grid->isEditing();
 }
 
 QString RowEditing::boxText() const
@@ -213,76 +188,56 @@ bool RowEditing::boxChanged() const
     return box->document()->isModified() && !box->isReadOnly();
 }
 
-QString RowEditing::TypedText() const
+void RowEditing::showInBox(const QString& text, bool editable, Cursor cursor)
 {
-    return boxChanged() ? boxText() : QString();
-}
-
-bool RowEditing::commitBox()
-{
-    if (!boxChanged())
-        return true;
-    const QString text = boxText();
-    m_controls.translation->document()->setModified(false);
-    // An emptied box is written by Enter only; leaving it empty may be a slip.
-    if (text.isEmpty())
-        return true;
-    if (!m_store.isKeyRow(m_boxRow)) {
-        if (m_boxRow == m_controls.grid->Row())
-            m_controls.translation->clear();
-        return true;
+    QPlainTextEdit* box = m_controls.translation;
+    const int position = box->textCursor().position();
+    showText(box, text, editable);
+    if (cursor == Cursor::End) {
+        box->moveCursor(QTextCursor::End);
+    } else if (cursor == Cursor::Kept) {
+        QTextCursor kept = box->textCursor();
+        kept.setPosition(std::min(position, box->document()->characterCount() - 1));
+        box->setTextCursor(kept);
     }
-    return commit(m_boxRow, text);
 }
 
-void RowEditing::commitPending()
+void RowEditing::selectAllInBox()
 {
-    m_controls.grid->finishEditing();
-    commitBox();
+    m_controls.translation->selectAll();
+}
+
+bool RowEditing::typingInBox() const
+{
+    const QPlainTextEdit* box = m_controls.translation;
+    return box->hasFocus() && !box->isReadOnly();
+}
+
+void RowEditing::undoInBox(bool redo)
+{
+    redo ? m_controls.translation->redo() : m_controls.translation->undo();
 }
 
 bool RowEditing::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_controls.translation)
         return QObject::eventFilter(watched, event);
-    QPlainTextEdit* box = m_controls.translation;
-    Grid* grid = m_controls.grid;
     switch (event->type()) {
     case QEvent::FocusIn:
         if (isRealFocusMove(event))
-            box->selectAll();
+            m_controls.translation->selectAll();
         break;
     case QEvent::FocusOut:
         if (isRealFocusMove(event))
-            commitBox();
+            m_rules->commitBox();
         break;
     case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Escape) {
-            showInBox(m_boxRow);
-            box->moveCursor(QTextCursor::End);
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const int row = m_boxRow;
-            // Enter also tries again a row whose last write failed.
-            const bool retry = m_store.isKeyRow(row) && m_store.row(row).state == RowState::NotSaved;
-            bool written = true;
-            if (boxChanged() || (retry && !box->isReadOnly())) {
-                const QString text = boxText();
-                box->document()->setModified(false);
-                if (m_store.isKeyRow(row))
-                    written = commit(row, text);
-                else
-                    box->clear();
-            }
-            // Ctrl+Enter goes on to the next row and stays in the box, ready for the next string;
-            // a failed write keeps the row, so that its text stays where it was typed.
-            if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier) {
-                if (written && grid->SetRow(row + 1))
-                    grid->ShowCell(row + 1, TranslationTable::TranslationColumn);
-                box->selectAll();
-                return true;
-            }
-            grid->SetFocus();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            m_rules->revertBox();
+        } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Ctrl+Enter goes on to the next row and stays in the box, ready for the next string.
+            m_rules->enterInBox(key->modifiers() & Qt::ControlModifier);
             return true;
         }
         break;

@@ -16,7 +16,7 @@
 #include "mainwindow/ResetColours.h"
 #include "grid/Grid.h"
 #include "session/JobLoader.h"
-#include "job/JobStore.h"
+#include "session/JobSession.h"
 #include "models/SectionTree.h"
 #include "job/frmSetup.h"
 #include "localisation/InterfaceLanguages.h"
@@ -97,7 +97,8 @@ QString flag(bool on)
 frmTranslator::frmTranslator(QWidget* parent)
     : QMainWindow(parent)
     , m_tree(new SectionTree(this))
-    , m_store(new JobStore(this))
+    , m_session(new JobSession(this))
+    , m_host(std::make_unique<WindowCommandHost>(this))
 {
     setObjectName(QStringLiteral("frmTranslator"));
     setWindowTitle(MessageBox::applicationTitle());
@@ -108,16 +109,17 @@ frmTranslator::frmTranslator(QWidget* parent)
     resize(Twips::toPixelsX(DesignWidth), Twips::toPixelsY(DesignHeight));
     buildControls();
     buildMenus();
-    // The table and the tree show the store's rows from its first load on.
-    m_grid->table()->setStore(m_store);
-    m_tree->setStore(m_store);
+    m_session->setHost(m_host.get());
+    // The table and the tree show the session's rows from its first load on.
+    m_grid->table()->setSession(m_session);
+    m_tree->setSession(m_session);
     m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
-                               *m_store, m_moveAfterEnter, this);
+                               *m_session, *m_host, this);
     m_review = new ReviewTools(
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
-        *m_store, [this] { LoadFile(); });
-    m_find = new FindCommand(*m_store, m_grid, m_editing, m_findInTranslation, this);
-    new ContextMenus(m_grid, m_txtTrans, *m_store, *m_editing, this);
+        *m_session, *m_editing, *m_host, [this] { LoadFile(); });
+    m_find = new FindCommand(*m_session, m_grid, m_editing, this);
+    new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, this);
 }
 
 frmTranslator::~frmTranslator()
@@ -126,6 +128,38 @@ frmTranslator::~frmTranslator()
     // among the window's children.
     delete m_review;
     delete m_editing;
+    m_session->setHost(nullptr);
+}
+
+bool frmTranslator::MoveAfterEnter() const
+{
+    return m_session->options().moveAfterEnter();
+}
+
+bool frmTranslator::FindInTranslation() const
+{
+    return m_session->options().findInTranslation();
+}
+
+const Job& frmTranslator::job() const
+{
+    return m_session->chosenJob();
+}
+
+JobStore* frmTranslator::jobStore() const
+{
+    return &m_session->store();
+}
+
+void frmTranslator::bindToggle(QAction* item, SessionOptions::Option option)
+{
+    item->setCheckable(true);
+    item->setChecked(m_session->options().isOn(option));
+    connect(item, &QAction::triggered, this, [this, option](bool on) { m_session->options().set(option, on); });
+    connect(&m_session->options(), &SessionOptions::toggled, item, [item, option](SessionOptions::Option which, bool on) {
+        if (which == option)
+            item->setChecked(on);
+    });
 }
 
 void frmTranslator::buildControls()
@@ -218,10 +252,10 @@ void frmTranslator::buildMenus()
     connect(reset, &QAction::triggered, this, [this] { ResetColours::run(*this); });
     QAction* purge = item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
     connect(purge, &QAction::triggered, this,
-            [this] { runBatchCommand([this](CommandHost& host) { PurgeTranslationFile::run(*m_store, host); }); });
+            [this] { runBatchCommand([this](CommandHost& host) { PurgeTranslationFile::run(m_session->store(), host); }); });
     QAction* extract = item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
     connect(extract, &QAction::triggered, this,
-            [this] { runBatchCommand([this](CommandHost& host) { ExtractDifferentKeys::run(*m_store, host); }); });
+            [this] { runBatchCommand([this](CommandHost& host) { ExtractDifferentKeys::run(m_session->store(), host); }); });
     separator(file, QStringLiteral("menSep3"));
     QAction* exitItem = item(file, QStringLiteral("menExit"), QStringLiteral("Exit Program"));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
@@ -246,26 +280,27 @@ void frmTranslator::buildMenus()
     QAction* replace =
         item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
     connect(replace, &QAction::triggered, this, [this] {
-        runBatchCommand([this](CommandHost& host) { ReplaceIdenticals::run(*m_store, m_grid->Row(), host); });
+        runBatchCommand([this](CommandHost& host) { ReplaceIdenticals::run(m_session->store(), m_grid->Row(), host); });
     });
 
     QMenu* options = addMenu(nullptr, QStringLiteral("menOptions"), QStringLiteral("Options"));
     m_menTreeView =
         item(options, QStringLiteral("menTreeView"), QStringLiteral("Show TreeView"), QKeySequence(Qt::Key_F1));
-    m_menTreeView->setCheckable(true);
-    connect(m_menTreeView, &QAction::triggered, this, &frmTranslator::toggleTreeView);
+    bindToggle(m_menTreeView, SessionOptions::TreeView);
+    connect(&m_session->options(), &SessionOptions::toggled, this, [this](SessionOptions::Option option) {
+        if (option == SessionOptions::TreeView)
+            toggleTreeView();
+    });
     m_menMoveDown =
         item(options, QStringLiteral("menMoveDown"), QStringLiteral("Move After Enter"), QKeySequence(Qt::Key_F4));
-    m_menMoveDown->setCheckable(true);
-    m_menMoveDown->setChecked(true);
-    connect(m_menMoveDown, &QAction::triggered, this, [this](bool checked) { m_moveAfterEnter = checked; });
+    bindToggle(m_menMoveDown, SessionOptions::MoveAfterEnter);
     m_menSafeMode = item(options, QStringLiteral("menSafeMode"), QStringLiteral("Safe (Slow) Mode"));
-    m_menSafeMode->setCheckable(true);
+    bindToggle(m_menSafeMode, SessionOptions::SafeMode);
     m_menLang = addMenu(options, QStringLiteral("menLang"), QStringLiteral("Language"));
     QAction* english = item(m_menLang, QStringLiteral("menLangList0"), QStringLiteral("English"));
     english->setCheckable(true);
     english->setChecked(true);
-    connect(english, &QAction::triggered, this, [this](bool checked) { chooseLanguage(0, checked); });
+    connect(english, &QAction::triggered, this, [this] { chooseLanguage(0); });
     m_menLangList = {english};
 
     QMenu* tools = addMenu(nullptr, QStringLiteral("menTools"), QStringLiteral("Tools"));
@@ -282,26 +317,35 @@ void frmTranslator::BuildLanguageMenu()
         const int index = static_cast<int>(m_menLangList.size());
         QAction* language = item(m_menLang, QStringLiteral("menLangList%1").arg(index), name);
         language->setCheckable(true);
-        connect(language, &QAction::triggered, this, [this, index](bool checked) { chooseLanguage(index, checked); });
+        connect(language, &QAction::triggered, this, [this, index] { chooseLanguage(index); });
         m_menLangList.append(language);
     }
 }
 
-void frmTranslator::chooseLanguage(int index, bool checkedNow)
+void frmTranslator::chooseLanguage(int index)
 {
-    // The chosen item has already flipped its own mark; its earlier state is the opposite.
-    int previous = 0;
-    for (int i = 0; i < m_menLangList.size(); ++i) {
-        const bool wasChecked = i == index ? !checkedNow : m_menLangList[i]->isChecked();
-        if (wasChecked)
-            previous = i;
-        m_menLangList[i]->setChecked(false);
-    }
-    m_menLangList[index]->setChecked(true);
-    if (index == previous)
+    // A language is named by its item's caption, which a language file may itself change:
+    // the caption names the file to read.
+    const QString language = m_menLangList[index]->text();
+    // The language shown already is not read again.
+    if (language == m_session->options().language()) {
+        showLanguageMarks(language);
         return;
-    InterfaceLanguages::SetInterfaceLanguageFile(
-        InterfaceLanguages::fileOf(m_dataFolders, m_menLangList[index]->text()));
+    }
+    m_session->options().setLanguage(language);
+    showLanguage(language);
+}
+
+void frmTranslator::showLanguageMarks(const QString& language)
+{
+    for (QAction* item : std::as_const(m_menLangList))
+        item->setChecked(item->text().compare(language, Qt::CaseInsensitive) == 0);
+}
+
+void frmTranslator::showLanguage(const QString& language)
+{
+    showLanguageMarks(language);
+    InterfaceLanguages::SetInterfaceLanguageFile(InterfaceLanguages::fileOf(m_dataFolders, language));
     TranslateForm(this);
 }
 
@@ -344,37 +388,49 @@ bool frmTranslator::Load(const Environment& environment)
 
     RestoreWindowPlacement(this, true);
 
-    m_menSafeMode->setChecked(isOn(readSetting(QStringLiteral("SafeMode"), QStringLiteral("0"))));
-    m_menTreeView->setChecked(isOn(readSetting(QStringLiteral("TreeView"), QStringLiteral("0"))));
-    m_treeView->setVisible(m_menTreeView->isChecked());
-    m_menMoveDown->setChecked(isOn(readSetting(QStringLiteral("MoveDown"), QStringLiteral("1"))));
-    m_moveAfterEnter = m_menMoveDown->isChecked();
+    SessionOptions& options = m_session->options();
+    options.set(SessionOptions::SafeMode, isOn(readSetting(QStringLiteral("SafeMode"), QStringLiteral("0"))));
+    m_treeView->setVisible(isOn(readSetting(QStringLiteral("TreeView"), QStringLiteral("0"))));
+    {
+        // The tree is shown as stored, without the resize that the menu item makes.
+        const QSignalBlocker still(&options);
+        options.set(SessionOptions::TreeView, m_treeView->isVisibleTo(this));
+    }
+    m_menTreeView->setChecked(options.isOn(SessionOptions::TreeView));
+    options.set(SessionOptions::MoveAfterEnter, isOn(readSetting(QStringLiteral("MoveDown"), QStringLiteral("1"))));
 
     m_dataFolders = AppPaths::DataFolders(environment.appFolder);
     BuildLanguageMenu();
-    const QString language = readSetting(QStringLiteral("LangFile"), QStringLiteral("English"));
-    InterfaceLanguages::SetInterfaceLanguageFile(InterfaceLanguages::fileOf(m_dataFolders, language));
-    for (QAction* item : std::as_const(m_menLangList))
-        item->setChecked(item->text().compare(language, Qt::CaseInsensitive) == 0);
-    TranslateForm(this);
+    QString language = readSetting(QStringLiteral("LangFile"), QStringLiteral("English"));
+    // Stored in any case; kept as its item spells it.
+    for (const QAction* item : std::as_const(m_menLangList)) {
+        if (item->text().compare(language, Qt::CaseInsensitive) == 0)
+            language = item->text();
+    }
+    options.setLanguage(language);
+    showLanguage(language);
 
-    m_job.OriginalFile = readSetting(QStringLiteral("Original"), Job::unchosenPath());
-    m_job.TranslationFile = readSetting(QStringLiteral("Trans"), Job::unchosenPath());
-    m_job.ReferenceFile = readSetting(QStringLiteral("Alt"), Job::unchosenPath());
+    Job job;
+    job.OriginalFile = readSetting(QStringLiteral("Original"), Job::unchosenPath());
+    job.TranslationFile = readSetting(QStringLiteral("Trans"), Job::unchosenPath());
+    job.ReferenceFile = readSetting(QStringLiteral("Alt"), Job::unchosenPath());
+    m_session->setChosenJob(job);
 
     m_grid->Cell(TranslationTable::BackColour, 0, 0, 0, 1, RowColours::HeaderBackColour);
     m_grid->Cell(TranslationTable::ForeColour, 0, 0, 0, 1, RowColours::HeaderForeColour);
     m_grid->Cell(TranslationTable::FontBold, 0, 0, 0, 1, 1);
-    m_findInTranslation = true;
+    options.set(SessionOptions::FindInTranslation, true);
     return true;
 }
 
 void frmTranslator::openJob(const QString& original, const QString& translated, const QString& reference)
 {
+    Job job = m_session->chosenJob();
     if (FileExists(original))
-        m_job.OriginalFile = original;
-    m_job.TranslationFile = translated;
-    m_job.ReferenceFile = reference;
+        job.OriginalFile = original;
+    job.TranslationFile = translated;
+    job.ReferenceFile = reference;
+    m_session->setChosenJob(job);
     if (m_jobLoaded)
         LoadFile();
 }
@@ -392,8 +448,7 @@ void frmTranslator::LoadFile()
 void frmTranslator::loadJob()
 {
     QStringList problems;
-    JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store, &problems}, *m_grid->table(),
-                        *m_tree, *this);
+    JobLoader::load(m_session->chosenJob(), {SettingsFile(), &problems}, *m_session, *this);
     reportLoadProblems(problems);
 }
 
@@ -402,7 +457,7 @@ void frmTranslator::reportLoadProblems(const QStringList& problems)
     if (problems.isEmpty())
         return;
     const QString hint = tr("To work on other files, choose them with File \u2192 Select Job.");
-    if (!Job::isChosen(m_job.OriginalFile)) {
+    if (!Job::isChosen(m_session->chosenJob().OriginalFile)) {
         // No job at all, as on a first start: no need to stop the translator with a box.
         m_statusPanel->setText(tr("No job is chosen yet.") + QLatin1Char(' ') + hint);
         return;
@@ -415,15 +470,15 @@ void frmTranslator::selectJob()
 {
     // What is still typed belongs to the job of the moment, before its paths can change.
     m_editing->commitPending();
-    if (m_store->hasJob())
+    if (m_session->store().hasJob())
         writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
-    frmSetup dialog(m_job, m_environment.appFolder, this);
+    frmSetup dialog(m_session->chosenJob(), m_environment.appFolder, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Asked before the paths change, so that declining keeps the job that is shown.
     if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
         return;
-    m_job = dialog.job();
+    m_session->setChosenJob(dialog.job());
     QCoreApplication::processEvents(); // let the window repaint where the dialog was
     loadJob();
 }
@@ -432,9 +487,7 @@ void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& com
 {
     // A batch reads the store, so an edit still open or typed must reach it first.
     m_editing->commitPending();
-    WindowCommandHost host(this);
-    // A batch may rewrite the translated file as a whole (Purge): our own write, not another program's.
-    m_review->ownWrite([&] { command(host); });
+    command(*m_host);
 }
 
 double frmTranslator::innerWidthTwips() const
@@ -456,7 +509,7 @@ void frmTranslator::toggleTreeView()
     freezeDrawing();
     const int width = static_cast<int>(std::lround(innerWidthTwips())) / 3;
     m_treeView->setGeometry(0, m_treeView->y(), Twips::toPixelsX(width), m_treeView->height());
-    m_treeView->setVisible(m_menTreeView->isChecked());
+    m_treeView->setVisible(m_session->options().isOn(SessionOptions::TreeView));
     m_splitter->ResizeControls();
     unfreezeDrawing();
 }
@@ -541,7 +594,7 @@ void frmTranslator::closeEvent(QCloseEvent* event)
 
 bool frmTranslator::mayDropUnsavedRows(const QString& question)
 {
-    const int unsaved = m_store->notSavedCount();
+    const int unsaved = m_session->store().notSavedCount();
     if (unsaved == 0)
         return true;
     const QString count = unsaved == 1 ? tr("One translation was") : tr("%1 translations were").arg(unsaved);
@@ -559,21 +612,18 @@ void frmTranslator::Unload()
     m_unloaded = true;
     m_editing->commitPending();
 
-    for (const QAction* item : std::as_const(m_menLangList)) {
-        if (item->isChecked()) {
-            writeSetting(QStringLiteral("LangFile"), item->text());
-            break;
-        }
-    }
-    writeSetting(QStringLiteral("Original"), m_job.OriginalFile);
-    writeSetting(QStringLiteral("Trans"), m_job.TranslationFile);
-    writeSetting(QStringLiteral("Alt"), m_job.ReferenceFile);
+    const SessionOptions& options = m_session->options();
+    writeSetting(QStringLiteral("LangFile"), options.language());
+    const Job& job = m_session->chosenJob();
+    writeSetting(QStringLiteral("Original"), job.OriginalFile);
+    writeSetting(QStringLiteral("Trans"), job.TranslationFile);
+    writeSetting(QStringLiteral("Alt"), job.ReferenceFile);
     // Without a loaded job the grid's row says nothing; the stored bookmark is kept.
-    if (m_store->hasJob())
+    if (m_session->store().hasJob())
         writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
-    writeSetting(QStringLiteral("SafeMode"), flag(m_menSafeMode->isChecked()));
-    writeSetting(QStringLiteral("TreeView"), flag(m_menTreeView->isChecked()));
-    writeSetting(QStringLiteral("MoveDown"), flag(m_menMoveDown->isChecked()));
+    writeSetting(QStringLiteral("SafeMode"), flag(options.safeMode()));
+    writeSetting(QStringLiteral("TreeView"), flag(options.isOn(SessionOptions::TreeView)));
+    writeSetting(QStringLiteral("MoveDown"), flag(options.moveAfterEnter()));
     SaveWindowPlacement(this, true);
     if (m_instance)
         m_instance->release();

@@ -2,6 +2,7 @@
 
 #include "job/Job.h"
 #include "session/LoadWindow.h"
+#include "session/SessionOptions.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -21,7 +22,10 @@ namespace quillby {
 class CommandHost;
 class FindCommand;
 class Grid;
+class JobSession;
 class JobStore;
+
+class WindowCommandHost;
 class ReviewTools;
 class RowEditing;
 class SectionTree;
@@ -59,16 +63,18 @@ public:
     void LoadFile();
 
     bool JobLoaded() const { return m_jobLoaded; }
-    bool MoveAfterEnter() const { return m_moveAfterEnter; }
-    bool FindInTranslation() const { return m_findInTranslation; }
-    const Job& job() const { return m_job; }
+    bool MoveAfterEnter() const;
+    bool FindInTranslation() const;
+    // The job's paths as chosen, loaded or not.
+    const Job& job() const;
     QString InterfaceLanguageFile() const;
     // Where the interface languages and the user guide are looked for, first wins.
     const QStringList& dataFolders() const { return m_dataFolders; }
 
     Grid* grid() const { return m_grid; }
     SectionTree* sectionTree() const { return m_tree; }
-    JobStore* jobStore() const { return m_store; }
+    JobSession* session() const { return m_session; }
+    JobStore* jobStore() const;
     RowEditing* rowEditing() const { return m_editing; }
     ReviewTools* reviewTools() const { return m_review; }
     FindCommand* findCommand() const { return m_find; }
@@ -96,7 +102,11 @@ private:
     void buildControls();
     void buildMenus();
     void BuildLanguageMenu();
-    void chooseLanguage(int index, bool checkedNow);
+    void chooseLanguage(int index);
+    void showLanguage(const QString& language);
+    void showLanguageMarks(const QString& language);
+    // The item's check mark follows the option, and choosing the item sets the option.
+    void bindToggle(QAction* item, SessionOptions::Option option);
     void showAbout();
     void fitPanes();
     void toggleTreeView();
@@ -115,9 +125,6 @@ private:
     void writeSetting(const QString& key, const QString& value) const;
     double innerWidthTwips() const;
 
-    Job m_job;
-    bool m_moveAfterEnter = true;
-    bool m_findInTranslation = true;
     bool m_jobLoaded = false;
     bool m_firstLoadStarted = false;
     bool m_unloaded = false;
@@ -134,7 +141,8 @@ private:
     Grid* m_grid = nullptr;
     QLabel* m_statusPanel = nullptr;
     SectionTree* m_tree = nullptr;
-    JobStore* m_store = nullptr;
+    JobSession* m_session = nullptr;
+    std::unique_ptr<WindowCommandHost> m_host;
     RowEditing* m_editing = nullptr;
     ReviewTools* m_review = nullptr;
     FindCommand* m_find = nullptr;

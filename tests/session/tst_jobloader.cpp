@@ -1,9 +1,11 @@
 #include "FakeLoadWindow.h"
 #include "TestFiles.h"
 
-#include "session/JobLoader.h"
 #include "models/SectionTree.h"
 #include "models/TranslationTable.h"
+#include "session/JobLoader.h"
+#include "session/JobSession.h"
+#include "session/SessionOptions.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@ class JobLoaderTest : public QObject
 private:
     QTemporaryDir m_dir;
     Job m_job;
+    JobSession* m_session = nullptr;
     TranslationTable* m_table = nullptr;
     SectionTree* m_tree = nullptr;
     FakeLoadWindow m_window;
@@ -48,8 +51,8 @@ private:
     bool load(bool safeMode = false)
     {
         m_window.calls.clear();
-        return JobLoader::LoadFile(m_job, {safeMode, path(QStringLiteral("settings.ini"))}, *m_table, *m_tree,
-                                   m_window);
+        m_session->options().set(SessionOptions::SafeMode, safeMode);
+        return JobLoader::load(m_job, {path(QStringLiteral("settings.ini"))}, *m_session, m_window);
     }
 
 private slots:
@@ -60,9 +63,11 @@ private slots:
         m_job.TranslationFile = path(QStringLiteral("it.lng"));
         m_job.ReferenceFile = Job::unchosenPath();
         QFile::remove(path(QStringLiteral("settings.ini")));
+        m_session = new JobSession(this);
         m_table = new TranslationTable(this);
-        m_table->SetRows(50);
+        m_table->setSession(m_session);
         m_tree = new SectionTree(this);
+        m_tree->setSession(m_session);
         m_window = FakeLoadWindow();
         m_window.table = m_table;
     }
@@ -71,6 +76,7 @@ private slots:
     {
         delete m_table;
         delete m_tree;
+        delete m_session;
     }
 
     void buildsRowsAndNodesFromTheOriginal()

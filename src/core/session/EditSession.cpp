@@ -1,0 +1,108 @@
+#include "session/EditSession.h"
+
+#include "commands/CommandHost.h"
+#include "job/ShownText.h"
+#include "session/EditorPort.h"
+#include "session/JobSession.h"
+
+namespace quillby {
+
+EditSession::EditSession(JobSession& session, EditorPort& editor, CommandHost& host, QObject* parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_editor(editor)
+    , m_host(host)
+{
+    connect(&session, &JobSession::loaded, this, [this] { m_boxRow = 0; });
+    connect(&session, &JobSession::rowChanged, this, &EditSession::rowChanged);
+}
+
+bool EditSession::editableInBox(const QString& text)
+{
+    // Longer texts are shown shortened, and a shortened text must never be written back.
+    return text.size() <= ShownText::EditLimit;
+}
+
+void EditSession::showRow(int row)
+{
+    if (row != m_boxRow)
+        commitBox();
+    showInBox(row);
+}
+
+void EditSession::showInBox(int row, EditorPort::Cursor cursor)
+{
+    m_boxRow = row;
+    const JobStore& store = m_session.store();
+    const QString text = store.isKeyRow(row) ? store.row(row).shownTranslation() : QString();
+    m_boxEditable = editableInBox(text);
+    m_editor.showInBox(text, m_boxEditable, cursor);
+}
+
+void EditSession::rowChanged(int row)
+{
+    // The box follows a write of its row (an undo, a batch) unless the user is changing it.
+    if (row == m_boxRow && !m_editor.boxChanged())
+        showInBox(row, EditorPort::Cursor::Kept);
+}
+
+bool EditSession::commit(int row, const QString& text)
+{
+    JobStore& store = m_session.store();
+    if (!store.isKeyRow(row))
+        return true;
+    const JobRow& target = store.row(row);
+    if (text == target.translation && target.state != RowState::NotSaved)
+        return true;
+    const Result written = store.setTranslation(row, text);
+    if (written)
+        return true;
+    emit failed(row);
+    m_host.tell(tr("The translation of %1\\%2 was not saved.\n\n%3\n\nThe text is kept in the table, marked as not "
+                   "saved, so you can correct it or copy it.")
+                    .arg(target.section, target.key, written.error()),
+                QString(), CommandHost::Icon::Critical);
+    return false;
+}
+
+bool EditSession::commitBox()
+{
+    if (!m_boxEditable || !m_editor.boxChanged())
+        return true;
+    const QString text = m_editor.boxText();
+    if (text.isEmpty())
+        return true;
+    const int row = m_boxRow;
+    // The box now stands for what the store holds; a failed write shows the typed text again.
+    showInBox(row);
+    return commit(row, text);
+}
+
+void EditSession::enterInBox(bool next)
+{
+    const int row = m_boxRow;
+    const JobStore& store = m_session.store();
+    // Enter also tries again a row whose last write failed.
+    const bool retry = store.isKeyRow(row) && store.row(row).state == RowState::NotSaved;
+    bool written = true;
+    if (m_boxEditable && (m_editor.boxChanged() || retry)) {
+        const QString text = m_editor.boxText();
+        showInBox(row);
+        written = commit(row, text);
+    }
+    if (!next) {
+        m_editor.focusGrid();
+        return;
+    }
+    // A failed write keeps the row, so that its text stays where it was typed.
+    if (written)
+        m_editor.setCurrentRow(row + 1);
+    m_editor.selectAllInBox();
+}
+
+void EditSession::revertBox()
+{
+    showInBox(m_boxRow, EditorPort::Cursor::End);
+}
+
+} // namespace quillby

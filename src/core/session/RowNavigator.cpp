@@ -1,0 +1,37 @@
+#include "session/RowNavigator.h"
+
+#include "commands/CommandHost.h"
+#include "review/RowWarnings.h"
+#include "session/EditorPort.h"
+#include "session/JobSession.h"
+
+namespace quillby {
+
+RowNavigator::RowNavigator(const JobSession& session, EditorPort& editor, CommandHost& host)
+    : m_session(session)
+    , m_editor(editor)
+    , m_host(host)
+{}
+
+void RowNavigator::goTo(const RowStepper::Found& found)
+{
+    if (found.row == 0 || found.wrapped)
+        m_host.beep();
+    if (found.row != 0)
+        m_editor.setCurrentRow(found.row);
+}
+
+void RowNavigator::goToUntranslated(bool forward)
+{
+    const JobStore& store = m_session.store();
+    goTo(RowStepper::next(m_editor.currentRow(), store.rowCount(), forward,
+                          [&](int row) { return store.isKeyRow(row) && !m_session.isDone(row); }));
+}
+
+void RowNavigator::goToWarning()
+{
+    goTo(RowStepper::next(m_editor.currentRow(), m_session.store().rowCount(), true,
+                          [this](int row) { return m_session.warnings().has(row); }));
+}
+
+} // namespace quillby

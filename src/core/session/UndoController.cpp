@@ -1,0 +1,43 @@
+#include "session/UndoController.h"
+
+#include "commands/CommandHost.h"
+#include "review/EditHistory.h"
+#include "session/EditorPort.h"
+#include "session/JobSession.h"
+
+#include <QCoreApplication>
+
+namespace quillby {
+
+UndoController::UndoController(JobSession& session, EditorPort& editor, CommandHost& host)
+    : m_session(session)
+    , m_editor(editor)
+    , m_host(host)
+{}
+
+void UndoController::step(bool forward)
+{
+    if (m_editor.typingInBox()) {
+        m_editor.undoInBox(forward);
+        return;
+    }
+    if (m_editor.editingCell())
+        return;
+    EditHistory& history = m_session.history();
+    const QList<EditHistory::Step>& steps = forward ? history.redoSteps() : history.undoSteps();
+    if (steps.isEmpty()) {
+        m_host.beep();
+        return;
+    }
+    const int row = steps.last().rows.first();
+    const Result result = forward ? history.redo() : history.undo();
+    if (!result) {
+        const char* text = forward ? "The redo was not saved.\n\n%1" : "The undo was not saved.\n\n%1";
+        m_host.tell(QCoreApplication::translate("UndoController", text).arg(result.error()), QString(),
+                    CommandHost::Icon::Critical);
+        return;
+    }
+    m_editor.setCurrentRow(row);
+}
+
+} // namespace quillby
