@@ -172,7 +172,7 @@ private slots:
         job.writeSettings();
         frmTranslator window;
         QSignalSpy loads(window.grid()->table(), &QAbstractItemModel::modelReset);
-        QVERIFY(window.Load(job.environment()));
+        QVERIFY(window.startUp(job.environment()));
         QVERIFY(!window.JobLoaded());
         QCOMPARE(loads.count(), 0);
         window.show();
@@ -459,7 +459,7 @@ private slots:
         QVERIFY(m_recorder->messages.isEmpty());
 
         frmTranslator second;
-        QVERIFY(!second.Load(job.environment()));
+        QVERIFY(!second.startUp(job.environment()));
         QCOMPARE(m_recorder->messages.size(), 1);
         QCOMPARE(m_recorder->messages[0].text, QStringLiteral("Il programma è già in funzione"));
         QCOMPARE(m_recorder->messages[0].caption, QStringLiteral("Quillby"));
@@ -470,7 +470,7 @@ private slots:
 
         first->close();
         frmTranslator third;
-        QVERIFY(third.Load(job.environment()));
+        QVERIFY(third.startUp(job.environment()));
     }
 };
 

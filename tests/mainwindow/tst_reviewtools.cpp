@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(m_window->sectionTree()->Text(1), s("General"));
         QCOMPARE(tree->model()->data(m_window->sectionTree()->indexOfNode(1)).toString(), s("General"));
 
-        m_window->LoadFile();
+        m_window->reloadJob();
         QCOMPARE(panel(), s("4 of 5 translated (80.0%)"));
     }
 
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(grid()->TextMatrix(8, 1), s("Save file"));
 
         // A reload forgets the history.
-        m_window->LoadFile();
+        m_window->reloadJob();
         QVERIFY(!action("menUndo")->isEnabled());
     }
 
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(grid()->Row(), 4);
 
         // Marks stay through a reload and a purge.
-        m_window->LoadFile();
+        m_window->reloadJob();
         QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::DefaultColour);
         m_recorder->answer = QMessageBox::Yes;
         // The purge's report is a modal box: its event loop hears of the rewrite at once.
@@ -312,7 +312,7 @@ private slots:
         });
         QCOMPARE(m_recorder->messages.size(), shown + 2); // the question and the report
         QVERIFY(!tools()->changedBar()->isVisible());
-        m_window->LoadFile();
+        m_window->reloadJob();
         QCOMPARE(panel(), s("3 of 5 translated (60.0%)"));
         QCOMPARE(test::readBytes(marksFile()), marks);
         QVERIFY(!tools()->changedBar()->isVisible()); // the purge was our own write
@@ -331,7 +331,7 @@ private slots:
     void aMarkThatCannotBeSavedIsReported()
     {
         QVERIFY(QDir().mkdir(marksFile())); // a folder where the file should be
-        m_window->LoadFile();
+        m_window->reloadJob();
         QVERIFY(grid()->SetRow(3));
         action("menIdentical")->trigger();
         QCOMPARE(m_recorder->messages.size(), 1);

@@ -61,7 +61,7 @@ private:
     void reloadWith(const QByteArray& translation)
     {
         QVERIFY(test::writeBytes(m_job->translation(), translation));
-        m_window->LoadFile();
+        m_window->reloadJob();
     }
 
     // Everything queued so far (a Down arrow after Enter, for instance) has been handled.
@@ -350,7 +350,7 @@ private slots:
         focusBox();
         QGuiApplication::clipboard()->setText(QStringLiteral("Titolo"));
         box()->paste();
-        m_window->LoadFile();
+        m_window->reloadJob();
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
 
         QVERIFY(grid()->SetRow(4));
@@ -657,7 +657,7 @@ private slots:
         QTest::keyClicks(grid(), QStringLiteral("A"));
         QTRY_VERIFY(editor());
         QTest::keyClicks(editor(), QStringLiteral("nnulla"));
-        m_window->LoadFile();
+        m_window->reloadJob();
         QCOMPARE(grid()->TextMatrix(4, 1), QStringLiteral("Annulla"));
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("OK=OK\r\n", "Cancel=Annulla\r\n"));
     }

@@ -115,7 +115,7 @@ frmTranslator::frmTranslator(QWidget* parent)
                                *m_store, m_moveAfterEnter, this);
     m_review = new ReviewTools(
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
-        *m_store, [this] { LoadFile(); });
+        *m_store, [this] { reloadJob(); });
     m_find = new FindCommand(*m_store, m_grid, m_editing, m_findInTranslation, this);
     new ContextMenus(m_grid, m_txtTrans, *m_store, *m_editing, this);
 }
@@ -328,7 +328,7 @@ void frmTranslator::writeSetting(const QString& key, const QString& value) const
         ErrorPolicy::stepFailed("writing a setting");
 }
 
-bool frmTranslator::Load(const Environment& environment)
+bool frmTranslator::startUp(const Environment& environment)
 {
     m_environment = environment;
     m_instance = std::make_unique<SingleInstanceGuard>(
@@ -369,27 +369,27 @@ bool frmTranslator::Load(const Environment& environment)
     return true;
 }
 
-void frmTranslator::openJob(const QString& original, const QString& translated, const QString& reference)
+void frmTranslator::useJobFiles(const QString& original, const QString& translated, const QString& reference)
 {
     if (FileExists(original))
         m_job.OriginalFile = original;
     m_job.TranslationFile = translated;
     m_job.ReferenceFile = reference;
     if (m_jobLoaded)
-        LoadFile();
+        reloadJob();
 }
 
-void frmTranslator::LoadFile()
+void frmTranslator::reloadJob()
 {
     // A reload would drop an edit still open in the grid or typed in the box, and the rows
     // whose write failed.
     m_editing->commitPending();
     if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
         return;
-    loadJob();
+    readJobFiles();
 }
 
-void frmTranslator::loadJob()
+void frmTranslator::readJobFiles()
 {
     QStringList problems;
     JobLoader::LoadFile(m_job, {m_menSafeMode->isChecked(), SettingsFile(), m_store, &problems}, *m_grid->table(),
@@ -425,7 +425,7 @@ void frmTranslator::selectJob()
         return;
     m_job = dialog.job();
     QCoreApplication::processEvents(); // let the window repaint where the dialog was
-    loadJob();
+    readJobFiles();
 }
 
 void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& command)
@@ -521,7 +521,7 @@ void frmTranslator::firstPaint()
     // The splitter takes the window's inner size before the load; resizes while the window
     // was still hidden did not fit it.
     fitPanes();
-    LoadFile();
+    reloadJob();
     m_jobLoaded = true;
 }
 
@@ -535,7 +535,7 @@ void frmTranslator::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    Unload();
+    saveSettingsAndRelease();
     event->accept();
 }
 
@@ -552,7 +552,7 @@ bool frmTranslator::mayDropUnsavedRows(const QString& question)
                             QMessageBox::No) == QMessageBox::Yes;
 }
 
-void frmTranslator::Unload()
+void frmTranslator::saveSettingsAndRelease()
 {
     if (m_unloaded)
         return;
