@@ -1,5 +1,4 @@
-#include "JobFixture.h"
-#include "MessageRecorder.h"
+#include "WindowTest.h"
 
 #include "grid/Grid.h"
 #include "job/JobStore.h"
@@ -34,21 +33,14 @@ QString s(const char* text)
 
 // Rows of the fixture job: 1 [General], 2 Title (translated), 3 OK (equal), 4 Cancel (missing),
 // 5 [Empty], 6 [Menu], 7 Open (translated), 8 Save (missing).
-class ReviewToolsTest : public QObject
+class ReviewToolsTest : public test::WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<JobFixture> m_job;
-    std::unique_ptr<frmTranslator> m_window;
-    std::unique_ptr<test::MessageRecorder> m_recorder;
-
-    Grid* grid() const { return m_window->grid(); }
     ReviewTools* tools() const { return m_window->reviewTools(); }
-    QPlainTextEdit* box() const { return m_window->findChild<QPlainTextEdit*>(s("txtTrans")); }
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
     QString panel() const { return m_window->findChild<QLabel*>(s("StatusBarPanel2"))->text(); }
-    QByteArray translationBytes() const { return test::readBytes(m_job->translation()); }
     QString marksFile() const { return IdenticalMarks::pathFor(m_job->translation()); }
 
     void typeInCell(int row, const QString& text)
@@ -85,32 +77,23 @@ private:
 
     void restart(const QByteArray& original, const QByteArray& translation)
     {
-        m_window->close();
-        m_window.reset();
+        closeWindow();
         QVERIFY(test::writeBytes(m_job->original(), original));
         QVERIFY(test::writeBytes(m_job->translation(), translation));
-        m_window = m_job->start();
-        QVERIFY(m_window);
+        QVERIFY(startWindow());
     }
 
 private slots:
     void init()
     {
-        m_recorder = std::make_unique<test::MessageRecorder>();
-        m_job = std::make_unique<JobFixture>();
+        WindowTest::init();
         m_job->writeSettings("MoveDown=0\r\n");
-        m_window = m_job->start();
-        QVERIFY(m_window);
+        QVERIFY(startWindow());
     }
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_job.reset();
-        m_recorder.reset();
+        WindowTest::cleanup();
         QLocale::setDefault(QLocale::c());
     }
 
@@ -141,8 +124,7 @@ private slots:
     void progressFollowsEditsInThePanelAndTheTree()
     {
         QCOMPARE(panel(), s("2 of 5 translated (40.0%)"));
-        auto* tree = m_window->findChild<QTreeView*>(s("TV"));
-        auto* delegate = qobject_cast<SectionProgressDelegate*>(tree->itemDelegate());
+        auto* delegate = qobject_cast<SectionProgressDelegate*>(tree()->itemDelegate());
         QVERIFY(delegate);
         QCOMPARE(delegate->progressText(1), s("1/3"));
         QCOMPARE(delegate->progressText(5), QString()); // a section without keys
@@ -154,7 +136,7 @@ private slots:
         QCOMPARE(delegate->progressText(1), s("3/3 \u2713"));
         // The node keeps its name: writes take names from the store, and so does the tree.
         QCOMPARE(m_window->sectionTree()->Text(1), s("General"));
-        QCOMPARE(tree->model()->data(m_window->sectionTree()->indexOfNode(1)).toString(), s("General"));
+        QCOMPARE(tree()->model()->data(m_window->sectionTree()->indexOfNode(1)).toString(), s("General"));
 
         m_window->reloadJob();
         QCOMPARE(panel(), s("4 of 5 translated (80.0%)"));
