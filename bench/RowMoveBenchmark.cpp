@@ -35,7 +35,7 @@ void runRowMoveBenchmarks(const SyntheticJob& job50k, const Timer& medianMs, con
     report("reference_size_50k", double(QFile(other.translationFile).size()) / (1024.0 * 1024.0), "MiB");
 
     frmTranslator window;
-    if (!window.Load({settings, QDir(folder.path()).filePath(QStringLiteral("instance.lock")), folder.path()}))
+    if (!window.startUp({settings, QDir(folder.path()).filePath(QStringLiteral("instance.lock")), folder.path()}))
         die("the window did not start");
     window.show();
     QElapsedTimer waited;
@@ -46,7 +46,7 @@ void runRowMoveBenchmarks(const SyntheticJob& job50k, const Timer& medianMs, con
         die("the job did not load");
 
     const double load = medianMs([&] {
-        window.LoadFile();
+        window.reloadJob();
         QCoreApplication::processEvents();
     });
 

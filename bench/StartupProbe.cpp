@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     quillby::frmTranslator window;
     FirstFrameProbe probe([&window] { return window.JobLoaded(); });
     window.installEventFilter(&probe);
-    if (!window.Load(
+    if (!window.startUp(
             {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), quillby::AppPaths::AppFolder()}))
         return 1;
     window.show();

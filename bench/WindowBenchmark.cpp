@@ -85,7 +85,7 @@ void settle(QWidget& window)
 std::unique_ptr<frmTranslator> openWindow(const frmTranslator::Environment& environment)
 {
     auto window = std::make_unique<frmTranslator>();
-    if (!window->Load(environment))
+    if (!window->startUp(environment))
         die("the window did not start");
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()) || !QTest::qWaitFor([&] { return window->JobLoaded(); }, 60000))
@@ -138,7 +138,7 @@ void windowLoad(const QString& folder, const SyntheticJob& job, int runs)
     const std::unique_ptr<frmTranslator> window = openWindow(environmentFor(folder, job));
     const double load = medianMs(
         [&] {
-            window->LoadFile();
+            window->reloadJob();
             settle(*window);
         },
         runs);

@@ -50,10 +50,10 @@ int main(int argc, char* argv[])
     quillby::TerminationSignals::closeOnTermination(&window);
     const QString settings =
         command.settingsFile.isEmpty() ? quillby::AppPaths::defaultSettingsFile() : command.settingsFile;
-    if (!window.Load({settings, QString(), quillby::AppPaths::AppFolder()}))
+    if (!window.startUp({settings, QString(), quillby::AppPaths::AppFolder()}))
         return 0;
     if (!command.job.isEmpty())
-        window.openJob(command.job[0], command.job[1], command.job[2]);
+        window.useJobFiles(command.job[0], command.job[1], command.job[2]);
     window.show();
     return QApplication::exec();
 }

@@ -112,17 +112,17 @@ private slots:
         QVERIFY(test::writeBytes(other, "[General]\r\nTitle=Fen\xC3\xAAtre principale\r\n"));
 
         frmTranslator window;
-        QVERIFY(window.Load(job.environment()));
-        window.openJob(job.original(), other, Job::unchosenPath());
+        QVERIFY(window.startUp(job.environment()));
+        window.useJobFiles(job.original(), other, Job::unchosenPath());
         window.show();
         QTRY_VERIFY(window.JobLoaded());
         QCOMPARE(window.grid()->TextMatrix(2, 1), QStringLiteral("Fenêtre principale"));
 
         // An original that is no file leaves the loaded one, as the job dialog's OK does.
-        window.openJob(job.path(QStringLiteral("missing.lng")), job.translation(), job.reference());
+        window.useJobFiles(job.path(QStringLiteral("missing.lng")), job.translation(), job.reference());
         QCOMPARE(window.job().OriginalFile, job.original());
         QCOMPARE(window.grid()->TextMatrix(2, 1), QStringLiteral("Finestra principale"));
-        window.openJob(job.original(), other, Job::unchosenPath());
+        window.useJobFiles(job.original(), other, Job::unchosenPath());
         window.close();
 
         auto stored = [&](const char* key) {

@@ -1,5 +1,4 @@
-#include "JobFixture.h"
-#include "MessageRecorder.h"
+#include "WindowTest.h"
 
 #include "ini/ProfileAccess.h"
 #include "ini/IniDocument.h"
@@ -107,17 +106,12 @@ QStringList accessKeys(const QList<QAction*>& actions)
 
 } // namespace
 
-class LocalisationTest : public QObject
+class LocalisationTest : public test::WindowTest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<test::MessageRecorder> m_recorder;
-
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void init() { m_recorder = std::make_unique<test::MessageRecorder>(); }
-    void cleanup() { m_recorder.reset(); }
 
     void listsEachLanguageOnce_data()
     {
@@ -172,15 +166,13 @@ private slots:
 
     void theMenuListsTheFolder()
     {
-        JobFixture job;
-        job.writeSettings();
+        m_job->writeSettings();
         for (const char* name : {"English", "Italiano", "Deutsch"})
-            writeLanguage(job, QString::fromLatin1(name), EnglishBytes);
-        auto window = job.start();
-        QVERIFY(window);
-        QCOMPARE(languageItems(window.get()), (strings({"English*", "Deutsch", "Italiano"})));
-        QCOMPARE(caption(window.get(), "menLangList1"), QStringLiteral("Deutsch"));
-        QCOMPARE(caption(window.get(), "menLangList2"), QStringLiteral("Italiano"));
+            writeLanguage(*m_job, QString::fromLatin1(name), EnglishBytes);
+        QVERIFY(startWindow());
+        QCOMPARE(languageItems(m_window.get()), (strings({"English*", "Deutsch", "Italiano"})));
+        QCOMPARE(caption(m_window.get(), "menLangList1"), QStringLiteral("Deutsch"));
+        QCOMPARE(caption(m_window.get(), "menLangList2"), QStringLiteral("Italiano"));
     }
 
     void choosingALanguageRecaptionsAtOnce_data()
@@ -193,37 +185,36 @@ private slots:
     void choosingALanguageRecaptionsAtOnce()
     {
         QFETCH(bool, englishFile);
-        JobFixture job;
-        job.writeSettings();
-        writeLanguage(job, QStringLiteral("Italiano"), ItalianBytes);
+        m_job->writeSettings();
+        writeLanguage(*m_job, QStringLiteral("Italiano"), ItalianBytes);
         if (englishFile)
-            writeLanguage(job, QStringLiteral("English"), EnglishBytes);
-        auto window = job.start();
-        QVERIFY(window);
-        QCOMPARE(caption(window.get(), "menFile"), QStringLiteral("File"));
+            writeLanguage(*m_job, QStringLiteral("English"), EnglishBytes);
+        QVERIFY(startWindow());
+        QCOMPARE(caption(m_window.get(), "menFile"), QStringLiteral("File"));
 
-        action(window.get(), QStringLiteral("menLangList1"))->trigger();
-        QCOMPARE(window->windowTitle(), QStringLiteral("Traduttore"));
-        QCOMPARE(caption(window.get(), "menFile"), QStringLiteral("&Archivio"));
-        QCOMPARE(window->findChild<QMenu*>(QStringLiteral("menFile"))->title(), QStringLiteral("&Archivio"));
-        QCOMPARE(caption(window.get(), "menWhere1"), QStringLiteral("Cerca nella &traduzione"));
-        QCOMPARE(caption(window.get(), "menEdit"), QStringLiteral("Edit")); // a key the file lacks
-        QCOMPARE(languageItems(window.get()), (strings({"English", "Italiano*"})));
+        action(m_window.get(), QStringLiteral("menLangList1"))->trigger();
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Traduttore"));
+        QCOMPARE(caption(m_window.get(), "menFile"), QStringLiteral("&Archivio"));
+        QCOMPARE(m_window->findChild<QMenu*>(QStringLiteral("menFile"))->title(), QStringLiteral("&Archivio"));
+        QCOMPARE(caption(m_window.get(), "menWhere1"), QStringLiteral("Cerca nella &traduzione"));
+        QCOMPARE(caption(m_window.get(), "menEdit"), QStringLiteral("Edit")); // a key the file lacks
+        QCOMPARE(languageItems(m_window.get()), (strings({"English", "Italiano*"})));
 
         // Choosing the checked item again reads nothing: the file's new text does not show.
-        writeLanguage(job, QStringLiteral("Italiano"), "[frmTranslator]\r\nmenFile=Changed\r\n");
-        action(window.get(), QStringLiteral("menLangList1"))->trigger();
-        QCOMPARE(caption(window.get(), "menFile"), QStringLiteral("&Archivio"));
-        QCOMPARE(languageItems(window.get()), (strings({"English", "Italiano*"})));
+        writeLanguage(*m_job, QStringLiteral("Italiano"), "[frmTranslator]\r\nmenFile=Changed\r\n");
+        action(m_window.get(), QStringLiteral("menLangList1"))->trigger();
+        QCOMPARE(caption(m_window.get(), "menFile"), QStringLiteral("&Archivio"));
+        QCOMPARE(languageItems(m_window.get()), (strings({"English", "Italiano*"})));
 
         // Back to English: English.lng turns the captions back; without it they stay.
-        action(window.get(), QStringLiteral("menLangList0"))->trigger();
-        QCOMPARE(languageItems(window.get()), (strings({"English*", "Italiano"})));
-        QCOMPARE(caption(window.get(), "menFile"), englishFile ? QStringLiteral("File") : QStringLiteral("&Archivio"));
-        QCOMPARE(window->windowTitle(), englishFile ? QStringLiteral("Quillby") : QStringLiteral("Traduttore"));
+        action(m_window.get(), QStringLiteral("menLangList0"))->trigger();
+        QCOMPARE(languageItems(m_window.get()), (strings({"English*", "Italiano"})));
+        QCOMPARE(caption(m_window.get(), "menFile"),
+                 englishFile ? QStringLiteral("File") : QStringLiteral("&Archivio"));
+        QCOMPARE(m_window->windowTitle(), englishFile ? QStringLiteral("Quillby") : QStringLiteral("Traduttore"));
 
-        window->close();
-        QCOMPARE(setting(job.settings(), QStringLiteral("LangFile")), QStringLiteral("English"));
+        m_window->close();
+        QCOMPARE(setting(m_job->settings(), QStringLiteral("LangFile")), QStringLiteral("English"));
     }
 
     void startsInTheStoredLanguage_data()
@@ -253,33 +244,29 @@ private slots:
     {
         QFETCH(QByteArray, stored);
         QFETCH(QByteArray, italian);
-        JobFixture job;
-        job.writeSettings(stored);
-        writeLanguage(job, QStringLiteral("Italiano"), italian);
-        auto window = job.start();
-        QVERIFY(window);
-        QTEST(window->windowTitle(), "title");
-        QTEST(caption(window.get(), "menFile"), "fileMenu");
-        QTEST(languageItems(window.get()), "items");
-        window->close();
-        QTEST(setting(job.settings(), QStringLiteral("LangFile")), "storedAtExit");
+        m_job->writeSettings(stored);
+        writeLanguage(*m_job, QStringLiteral("Italiano"), italian);
+        QVERIFY(startWindow());
+        QTEST(m_window->windowTitle(), "title");
+        QTEST(caption(m_window.get(), "menFile"), "fileMenu");
+        QTEST(languageItems(m_window.get()), "items");
+        m_window->close();
+        QTEST(setting(m_job->settings(), QStringLiteral("LangFile")), "storedAtExit");
     }
 
     void aRecaptionedItemNamesItsFile()
     {
-        JobFixture job;
-        job.writeSettings("LangFile=Italiano\r\n");
-        writeLanguage(job, QStringLiteral("Deutsch"), "[frmTranslator]\r\nmenFile=&Datei\r\n");
-        writeLanguage(job, QStringLiteral("Italiano"), ItalianBytes + "menLangList1=Tedesco\r\n");
-        auto window = job.start();
-        QVERIFY(window);
-        QCOMPARE(languageItems(window.get()), (strings({"English", "Tedesco", "Italiano*"})));
+        m_job->writeSettings("LangFile=Italiano\r\n");
+        writeLanguage(*m_job, QStringLiteral("Deutsch"), "[frmTranslator]\r\nmenFile=&Datei\r\n");
+        writeLanguage(*m_job, QStringLiteral("Italiano"), ItalianBytes + "menLangList1=Tedesco\r\n");
+        QVERIFY(startWindow());
+        QCOMPARE(languageItems(m_window.get()), (strings({"English", "Tedesco", "Italiano*"})));
 
-        action(window.get(), QStringLiteral("menLangList1"))->trigger();
-        QCOMPARE(QFileInfo(window->InterfaceLanguageFile()).fileName(), QStringLiteral("Tedesco.lng"));
-        QCOMPARE(caption(window.get(), "menFile"), QStringLiteral("&Archivio")); // no Tedesco.lng
-        window->close();
-        QCOMPARE(setting(job.settings(), QStringLiteral("LangFile")), QStringLiteral("Tedesco"));
+        action(m_window.get(), QStringLiteral("menLangList1"))->trigger();
+        QCOMPARE(QFileInfo(m_window->InterfaceLanguageFile()).fileName(), QStringLiteral("Tedesco.lng"));
+        QCOMPARE(caption(m_window.get(), "menFile"), QStringLiteral("&Archivio")); // no Tedesco.lng
+        m_window->close();
+        QCOMPARE(setting(m_job->settings(), QStringLiteral("LangFile")), QStringLiteral("Tedesco"));
     }
 
     void readsTheFileInItsEncoding_data()
@@ -355,14 +342,12 @@ private slots:
 
     void separatorsStaySeparators()
     {
-        JobFixture job;
-        job.writeSettings("LangFile=Italiano\r\n");
-        writeLanguage(job, QStringLiteral("Italiano"), ItalianBytes + "menSep1=Separatore\r\nmensep4=&Voce\r\n");
-        auto window = job.start();
-        QVERIFY(window);
+        m_job->writeSettings("LangFile=Italiano\r\n");
+        writeLanguage(*m_job, QStringLiteral("Italiano"), ItalianBytes + "menSep1=Separatore\r\nmensep4=&Voce\r\n");
+        QVERIFY(startWindow());
         for (const char* name : {"menSep1", "mensep4"})
-            QVERIFY2(action(window.get(), QString::fromLatin1(name))->isSeparator(), name);
-        QCOMPARE(caption(window.get(), "menFile"), QStringLiteral("&Archivio"));
+            QVERIFY2(action(m_window.get(), QString::fromLatin1(name))->isSeparator(), name);
+        QCOMPARE(caption(m_window.get(), "menFile"), QStringLiteral("&Archivio"));
     }
 
     void shippedLanguagesCoverEveryCaption_data()

@@ -50,7 +50,7 @@ frmTranslator::Environment JobFixture::environment() const
 std::unique_ptr<frmTranslator> JobFixture::start() const
 {
     auto window = std::make_unique<frmTranslator>();
-    if (!window->Load(environment()))
+    if (!window->startUp(environment()))
         return nullptr;
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))

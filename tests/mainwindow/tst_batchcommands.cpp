@@ -1,5 +1,4 @@
-#include "JobFixture.h"
-#include "MessageRecorder.h"
+#include "WindowTest.h"
 
 #include "grid/Grid.h"
 
@@ -34,19 +33,13 @@ const QByteArray RepeatingTranslation = "[General]\r\n"
 } // namespace
 
 // The three batch commands driven from the real window: its menu items, its boxes, its grid.
-class BatchCommandsTest : public QObject
+class BatchCommandsTest : public test::WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<JobFixture> m_job;
-    std::unique_ptr<frmTranslator> m_window;
-    std::unique_ptr<test::MessageRecorder> m_recorder;
     QByteArray m_home;
 
-    Grid* grid() const { return m_window->grid(); }
-    QPlainTextEdit* box() const { return m_window->findChild<QPlainTextEdit*>(QStringLiteral("txtTrans")); }
-    QByteArray translationBytes() const { return test::readBytes(m_job->translation()); }
     void trigger(const char* name) const { m_window->findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
 
     void start(const QByteArray& original = JobFixture::OriginalBytes,
@@ -54,8 +47,7 @@ private:
     {
         QVERIFY(test::writeBytes(m_job->original(), original));
         QVERIFY(test::writeBytes(m_job->translation(), translation));
-        m_window = m_job->start();
-        QVERIFY(m_window);
+        QVERIFY(startWindow());
     }
 
     void pressF5On(int row)
@@ -72,20 +64,9 @@ private slots:
 
     void init()
     {
-        m_recorder = std::make_unique<test::MessageRecorder>();
+        WindowTest::init();
         m_recorder->answer = QMessageBox::Yes;
-        m_job = std::make_unique<JobFixture>();
         m_job->writeSettings();
-    }
-
-    void cleanup()
-    {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_job.reset();
-        m_recorder.reset();
     }
 
     void f5ReplacesEveryIdenticalOriginal()

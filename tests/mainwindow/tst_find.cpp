@@ -1,6 +1,5 @@
 #include "InputBoxRecorder.h"
-#include "JobFixture.h"
-#include "MessageRecorder.h"
+#include "WindowTest.h"
 
 #include "grid/Grid.h"
 #include "job/JobStore.h"
@@ -31,20 +30,15 @@ enum Where
 // Rows of the fixture job, Original / Translation:
 //  1 [General] /          2 Main window / Finestra principale   3 OK / OK   4 Cancel / Cancel
 //  5 [Empty] /            6 [Menu] /     7 Open file / Apri file            8 Save file / Save file
-class FindTest : public QObject
+class FindTest : public test::WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::MessageRecorder> m_messages;
     std::unique_ptr<test::InputBoxRecorder> m_input;
-    std::unique_ptr<JobFixture> m_job;
-    std::unique_ptr<frmTranslator> m_window;
 
-    Grid* grid() const { return m_window->grid(); }
     FindCommand* find() const { return m_window->findCommand(); }
     QAction* action(const QString& name) const { return m_window->findChild<QAction*>(name); }
-    QPlainTextEdit* box() const { return m_window->findChild<QPlainTextEdit*>(QStringLiteral("txtTrans")); }
 
     void choose(Where where, const QString& text)
     {
@@ -55,23 +49,17 @@ private:
 private slots:
     void init()
     {
-        m_messages = std::make_unique<test::MessageRecorder>();
+        WindowTest::init();
         m_input = std::make_unique<test::InputBoxRecorder>();
-        m_job = std::make_unique<JobFixture>();
         m_job->writeSettings();
-        m_window = m_job->start();
-        QVERIFY(m_window);
+        QVERIFY(startWindow());
         QCOMPARE(grid()->Row(), 2);
     }
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        m_job.reset();
+        WindowTest::cleanup();
         m_input.reset();
-        m_messages.reset();
     }
 
     // Find First, then Find Next three times; after a miss the row stays and the next
@@ -108,7 +96,7 @@ private slots:
         }
         QCOMPARE(m_input->requests.size(), 1); // Find Next asks nothing while there is a text
         QCOMPARE(find()->FindText(), text);
-        QVERIFY(m_messages->messages.isEmpty()); // a miss says nothing
+        QVERIFY(m_recorder->messages.isEmpty()); // a miss says nothing
         QVERIFY(grid()->hasFocus());
     }
 
@@ -194,8 +182,7 @@ private slots:
         QCOMPARE(box()->toPlainText(), QStringLiteral("Apri file"));
         QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"))->text(),
                  QStringLiteral(u"Datei öffnen"));
-        auto* tree = m_window->findChild<QTreeView*>(QStringLiteral("TV"));
-        QCOMPARE(m_window->sectionTree()->nodeOfIndex(tree->currentIndex()), 7);
+        QCOMPARE(m_window->sectionTree()->nodeOfIndex(tree()->currentIndex()), 7);
         QCOMPARE(m_window->jobStore()->row(grid()->Row()).key, QStringLiteral("Open"));
         QVERIFY(grid()->viewport()->rect().intersects(grid()->visualRect(grid()->table()->index(6, 1))));
         QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), JobFixture::TranslationBytes);
@@ -241,7 +228,7 @@ private slots:
         m_input->answers = {QStringLiteral("file")};
         action(QStringLiteral("menFind0"))->trigger();
         QCOMPARE(grid()->Row(), 7);
-        m_messages->answer = QMessageBox::Yes;
+        m_recorder->answer = QMessageBox::Yes;
         action(QStringLiteral("menReset"))->trigger();
         QCOMPARE(grid()->Row(), 2); // the bookmark: none stored
         QTest::keyClick(m_window.get(), Qt::Key_F3);
@@ -251,11 +238,9 @@ private slots:
 
     void nothingLoadedFindsNothing()
     {
-        m_window->close();
-        m_window.reset();
+        closeWindow();
         QVERIFY(test::writeBytes(m_job->settings(), QByteArray()));
-        m_window = m_job->start();
-        QVERIFY(m_window);
+        QVERIFY(startWindow());
         m_input->answers = {QString()}; // the empty text would match any loaded row
         QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(m_input->requests.size(), 1);

@@ -1,7 +1,6 @@
 #include "FileDialogRecorder.h"
-#include "JobFixture.h"
-#include "MessageRecorder.h"
 #include "ModalDriver.h"
+#include "WindowTest.h"
 
 #include "ini/ProfileAccess.h"
 #include "app/Twips.h"
@@ -46,23 +45,18 @@ void retype(QLineEdit* box, const QString& text)
 } // namespace
 
 // Rows of the fixture job: 1 [General], 2 Title, 3 OK, 4 Cancel, 5 [Empty], 6 [Menu], 7 Open, 8 Save.
-class JobSelectionTest : public QObject
+class JobSelectionTest : public test::WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::MessageRecorder> m_messages;
     std::unique_ptr<test::FileDialogRecorder> m_files;
-    std::unique_ptr<JobFixture> m_job;
 
-    // A window on the fixture job, with row 7 current and, when given, the bookmark stored.
-    std::unique_ptr<frmTranslator> start(const QByteArray& extraSettings = QByteArray())
+    // Starts a window on the fixture job, with row 7 current and, when given, the bookmark stored.
+    [[nodiscard]] bool start(const QByteArray& extraSettings = QByteArray())
     {
         m_job->writeSettings(extraSettings);
-        auto window = m_job->start();
-        if (window && !window->grid()->SetRow(7))
-            return nullptr;
-        return window;
+        return startWindow() && grid()->SetRow(7);
     }
 
     // Chooses Select Job and lets work fill in the dialog and close it.
@@ -76,17 +70,15 @@ private:
 private slots:
     void init()
     {
-        m_messages = std::make_unique<test::MessageRecorder>();
+        WindowTest::init();
         m_files = std::make_unique<test::FileDialogRecorder>();
-        m_job = std::make_unique<JobFixture>();
         SetSettingsFile(m_job->settings());
     }
 
     void cleanup()
     {
-        m_job.reset();
+        WindowTest::cleanup();
         m_files.reset();
-        m_messages.reset();
     }
 
     void theDialogAsDesigned_data()
@@ -203,7 +195,7 @@ private slots:
         QCOMPARE(m_files->requests[0].startPath, QStringLiteral("/app/folder/"));
         QCOMPARE(m_files->requests[1].startPath, QStringLiteral("/app/folder/")); // a cancel remembers nothing
         QCOMPARE(m_files->requests[2].startPath, picked);
-        QVERIFY(m_messages->messages.isEmpty());
+        QVERIFY(m_recorder->messages.isEmpty());
         QCOMPARE(dialog.job().TranslationFile, QStringLiteral("Select")); // nothing taken before OK
     }
 
@@ -219,11 +211,10 @@ private slots:
         QFETCH(bool, byEnter);
         const QString other = m_job->path(QStringLiteral("fr.lng"));
         QVERIFY(test::writeBytes(other, OtherTranslationBytes));
-        auto window = start();
-        QVERIFY(window);
-        QSignalSpy loads(window->grid()->table(), &QAbstractItemModel::modelReset);
+        QVERIFY(start());
+        QSignalSpy loads(grid()->table(), &QAbstractItemModel::modelReset);
 
-        const bool ran = selectJob(*window, [&](frmSetup& dialog) {
+        const bool ran = selectJob(*m_window, [&](frmSetup& dialog) {
             QCOMPARE(fileName(dialog, 0)->text(), m_job->original());
             QCOMPARE(fileName(dialog, 1)->text(), m_job->translation());
             QCOMPARE(fileName(dialog, 2)->text(), m_job->reference());
@@ -235,23 +226,23 @@ private slots:
                 QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         });
         QVERIFY(ran);
-        QCOMPARE(window->job().OriginalFile, m_job->original());
-        QCOMPARE(window->job().TranslationFile, other);
-        QCOMPARE(window->job().ReferenceFile, QStringLiteral("no such file"));
+        QCOMPARE(m_window->job().OriginalFile, m_job->original());
+        QCOMPARE(m_window->job().TranslationFile, other);
+        QCOMPARE(m_window->job().ReferenceFile, QStringLiteral("no such file"));
         QCOMPARE(loads.count(), 1);
-        QCOMPARE(window->grid()->TextMatrix(2, 1), QStringLiteral("Fenêtre principale"));
-        QCOMPARE(window->grid()->TextMatrix(7, 1), QStringLiteral("Open file"));
-        QCOMPARE(window->grid()->Row(), 7); // the bookmark written when the dialog opened
+        QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Fenêtre principale"));
+        QCOMPARE(grid()->TextMatrix(7, 1), QStringLiteral("Open file"));
+        QCOMPARE(grid()->Row(), 7); // the bookmark written when the dialog opened
         QCOMPARE(
             ReadProfileValue(m_job->settings(), QStringLiteral("frmTranslator"), QStringLiteral("Bookmark"), QString()),
             QStringLiteral("7"));
         // The offscreen platform activates no window once the dialog has gone: the grid is the
         // window's focus, which it gets back on activation.
-        QCOMPARE(window->focusWidget(), window->grid());
-        QVERIFY(m_messages->messages.isEmpty());
+        QCOMPARE(m_window->focusWidget(), grid());
+        QVERIFY(m_recorder->messages.isEmpty());
 
         // The new paths reach the settings at exit.
-        window->close();
+        m_window->close();
         QCOMPARE(
             ReadProfileValue(m_job->settings(), QStringLiteral("frmTranslator"), QStringLiteral("Trans"), QString()),
             other);
@@ -270,79 +261,75 @@ private slots:
     {
         QFETCH(QString, typed);
         const QString path = typed.isEmpty() || typed == QStringLiteral("Select") ? typed : m_job->path(typed);
-        auto window = start();
-        QVERIFY(window);
-        QVERIFY(window->grid()->SetRow(3));
-        QTest::keyClicks(window->grid(), QStringLiteral("V")); // an edit, so that a load shows
-        QTest::keyClick(window->grid()->findChild<QLineEdit*>(), Qt::Key_Return);
-        QTRY_COMPARE(window->grid()->table()->cellAt(3, 1).foreColour, RowColours::EditedColour);
+        QVERIFY(start());
+        QVERIFY(grid()->SetRow(3));
+        QTest::keyClicks(grid(), QStringLiteral("V")); // an edit, so that a load shows
+        QTest::keyClick(grid()->findChild<QLineEdit*>(), Qt::Key_Return);
+        QTRY_COMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::EditedColour);
 
-        QVERIFY(selectJob(*window, [&](frmSetup& dialog) {
+        QVERIFY(selectJob(*m_window, [&](frmSetup& dialog) {
             retype(fileName(dialog, 0), path);
             retype(fileName(dialog, 2), m_job->translation());
             QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         }));
-        QCOMPARE(window->job().OriginalFile, m_job->original());
-        QCOMPARE(window->job().ReferenceFile, m_job->translation());
-        QCOMPARE(m_messages->messages.size(), 1);
-        const MessageBox::Message& message = m_messages->messages.constFirst();
+        QCOMPARE(m_window->job().OriginalFile, m_job->original());
+        QCOMPARE(m_window->job().ReferenceFile, m_job->translation());
+        QCOMPARE(m_recorder->messages.size(), 1);
+        const MessageBox::Message& message = m_recorder->messages.constFirst();
         QVERIFY2(message.text.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(message.text));
         QVERIFY(message.text.contains(m_job->original()));
         QVERIFY(message.text.contains(QStringLiteral("previous original is kept")));
         QCOMPARE(message.icon, QMessageBox::Warning);
         // Loaded again all the same: the edit colour is gone.
-        QCOMPARE(window->grid()->table()->cellAt(3, 1).foreColour, RowColours::DefaultColour);
-        QCOMPARE(window->grid()->TextMatrix(3, 1), QStringLiteral("V"));
+        QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::DefaultColour);
+        QCOMPARE(grid()->TextMatrix(3, 1), QStringLiteral("V"));
     }
 
     void okWithThePathsUnchangedReloadsWithoutAWord()
     {
-        auto window = start();
-        QVERIFY(window);
+        QVERIFY(start());
         // A row in a state that only this run gives it; a reload would read it as translated.
-        QVERIFY(window->jobStore()->setTranslation(2, window->jobStore()->row(2).translation, RowState::Replaced));
-        QSignalSpy loads(window->grid()->table(), &QAbstractItemModel::modelReset);
-        QVERIFY(selectJob(*window, [](frmSetup& dialog) {
+        QVERIFY(m_window->jobStore()->setTranslation(2, m_window->jobStore()->row(2).translation, RowState::Replaced));
+        QSignalSpy loads(grid()->table(), &QAbstractItemModel::modelReset);
+        QVERIFY(selectJob(*m_window, [](frmSetup& dialog) {
             QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         }));
         QCOMPARE(loads.count(), 1);
-        QCOMPARE(window->grid()->table()->cellAt(2, 1).foreColour, RowColours::DefaultColour);
-        QVERIFY(m_messages->messages.isEmpty());
+        QCOMPARE(grid()->table()->cellAt(2, 1).foreColour, RowColours::DefaultColour);
+        QVERIFY(m_recorder->messages.isEmpty());
     }
 
     void anUnchosenOriginalLeftAsItIsSaysNothing()
     {
         m_job->writeSettings();
         QVERIFY(test::writeBytes(m_job->settings(), "[frmTranslator]\r\n"));
-        auto window = m_job->start();
-        QVERIFY(window);
-        QVERIFY(selectJob(*window, [](frmSetup& dialog) {
+        QVERIFY(startWindow());
+        QVERIFY(selectJob(*m_window, [](frmSetup& dialog) {
             QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         }));
-        QCOMPARE(window->job().OriginalFile, QStringLiteral("Select"));
-        QVERIFY(m_messages->messages.isEmpty());
+        QCOMPARE(m_window->job().OriginalFile, QStringLiteral("Select"));
+        QVERIFY(m_recorder->messages.isEmpty());
     }
 
     void cancelChangesNothingButTheBookmark()
     {
-        auto window = start("Bookmark=2\r\n");
-        QVERIFY(window);
-        QVERIFY(window->grid()->SetRow(7));
+        QVERIFY(start("Bookmark=2\r\n"));
+        QVERIFY(grid()->SetRow(7));
         // A row in a state that only this run gives it; a reload would read it as translated.
-        QVERIFY(window->jobStore()->setTranslation(2, window->jobStore()->row(2).translation, RowState::Replaced));
-        QSignalSpy loads(window->grid()->table(), &QAbstractItemModel::modelReset);
+        QVERIFY(m_window->jobStore()->setTranslation(2, m_window->jobStore()->row(2).translation, RowState::Replaced));
+        QSignalSpy loads(grid()->table(), &QAbstractItemModel::modelReset);
         const QByteArray before = test::readBytes(m_job->settings());
 
         m_files->answers = {m_job->path(QStringLiteral("picked.lng"))};
-        QVERIFY(selectJob(*window, [&](frmSetup& dialog) {
+        QVERIFY(selectJob(*m_window, [&](frmSetup& dialog) {
             retype(fileName(dialog, 1), QStringLiteral("typed.lng"));
             QTest::mouseClick(button(dialog, QStringLiteral("cmdOpenFile2")), Qt::LeftButton);
             QTest::mouseClick(button(dialog, QStringLiteral("cmdCancel")), Qt::LeftButton);
         }));
         QCOMPARE(loads.count(), 0);
-        QCOMPARE(window->job().TranslationFile, m_job->translation());
-        QCOMPARE(window->job().ReferenceFile, m_job->reference());
-        QCOMPARE(window->grid()->table()->cellAt(2, 1).foreColour, RowColours::ReplacedColour);
+        QCOMPARE(m_window->job().TranslationFile, m_job->translation());
+        QCOMPARE(m_window->job().ReferenceFile, m_job->reference());
+        QCOMPARE(grid()->table()->cellAt(2, 1).foreColour, RowColours::ReplacedColour);
         QByteArray expected = before;
         expected.replace("Bookmark=2\r\n", "Bookmark=7\r\n");
         expected += "[Common]\r\nLastPath=" + m_job->path(QStringLiteral("picked.lng")).toUtf8() + "\r\n";
@@ -362,29 +349,28 @@ private slots:
         QFETCH(bool, agree);
         const QString other = m_job->path(QStringLiteral("fr.lng"));
         QVERIFY(test::writeBytes(other, OtherTranslationBytes));
-        auto window = start();
-        QVERIFY(window);
+        QVERIFY(start());
         QVERIFY(QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner));
-        QVERIFY(window->grid()->SetRow(2));
-        window->grid()->SetFocus();
-        QTest::keyClicks(window->grid(), QStringLiteral("T"));
-        QTRY_VERIFY(window->grid()->findChild<QLineEdit*>());
-        QTest::keyClick(window->grid()->findChild<QLineEdit*>(), Qt::Key_Return);
-        QTRY_COMPARE(window->jobStore()->row(2).state, RowState::NotSaved);
+        QVERIFY(grid()->SetRow(2));
+        grid()->SetFocus();
+        QTest::keyClicks(grid(), QStringLiteral("T"));
+        QTRY_VERIFY(grid()->findChild<QLineEdit*>());
+        QTest::keyClick(grid()->findChild<QLineEdit*>(), Qt::Key_Return);
+        QTRY_COMPARE(m_window->jobStore()->row(2).state, RowState::NotSaved);
         QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_messages->messages.clear();
+        m_recorder->messages.clear();
 
-        m_messages->answer = agree ? QMessageBox::Yes : QMessageBox::No;
-        QVERIFY(selectJob(*window, [&](frmSetup& dialog) {
+        m_recorder->answer = agree ? QMessageBox::Yes : QMessageBox::No;
+        QVERIFY(selectJob(*m_window, [&](frmSetup& dialog) {
             retype(fileName(dialog, 1), other);
             QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         }));
-        QCOMPARE(m_messages->messages.size(), 1);
-        QCOMPARE(m_messages->messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(m_recorder->messages.size(), 1);
+        QCOMPARE(m_recorder->messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
         const QString shown = agree ? other : m_job->translation();
-        QCOMPARE(window->job().TranslationFile, shown);
-        QCOMPARE(window->jobStore()->job().TranslationFile, shown);
-        QCOMPARE(window->grid()->TextMatrix(2, 1), agree ? QStringLiteral("Fenêtre principale") : QStringLiteral("T"));
+        QCOMPARE(m_window->job().TranslationFile, shown);
+        QCOMPARE(m_window->jobStore()->job().TranslationFile, shown);
+        QCOMPARE(grid()->TextMatrix(2, 1), agree ? QStringLiteral("Fenêtre principale") : QStringLiteral("T"));
         QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), JobFixture::TranslationBytes);
     }
 
@@ -392,15 +378,14 @@ private slots:
     {
         const QString other = m_job->path(QStringLiteral("fr.lng"));
         QVERIFY(test::writeBytes(other, OtherTranslationBytes));
-        auto window = start();
-        QVERIFY(window);
-        QVERIFY(window->grid()->SetRow(4));
-        auto* box = window->findChild<QPlainTextEdit*>(QStringLiteral("txtTrans"));
+        QVERIFY(start());
+        QVERIFY(grid()->SetRow(4));
+        auto* box = m_window->findChild<QPlainTextEdit*>(QStringLiteral("txtTrans"));
         box->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(box->hasFocus());
         QTest::keyClicks(box, QStringLiteral("Annulla"));
 
-        QVERIFY(selectJob(*window, [&](frmSetup& dialog) {
+        QVERIFY(selectJob(*m_window, [&](frmSetup& dialog) {
             retype(fileName(dialog, 1), other);
             QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         }));
@@ -408,7 +393,7 @@ private slots:
         expected.replace("OK=OK\r\n", "OK=OK\r\nCancel=Annulla\r\n");
         QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), expected);
         QUILLBY_COMPARE_BYTES(test::readBytes(other), OtherTranslationBytes);
-        QCOMPARE(window->grid()->TextMatrix(4, 1), QStringLiteral("Cancel"));
+        QCOMPARE(grid()->TextMatrix(4, 1), QStringLiteral("Cancel"));
     }
 };
 

@@ -1,5 +1,4 @@
-#include "JobFixture.h"
-#include "MessageRecorder.h"
+#include "WindowTest.h"
 
 #include "ini/ProfileAccess.h"
 #include "grid/Grid.h"
@@ -46,28 +45,19 @@ const QRegularExpression Token(QStringLiteral("q(\\d+)z"));
 
 } // namespace
 
-class KeyboardTest : public QObject
+class KeyboardTest : public test::WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<JobFixture> m_job;
-    std::unique_ptr<frmTranslator> m_window;
-    std::unique_ptr<test::MessageRecorder> m_recorder;
-
-    Grid* grid() const { return m_window->grid(); }
     JobStore& store() const { return *m_window->jobStore(); }
-    QPlainTextEdit* box() const { return m_window->findChild<QPlainTextEdit*>(QStringLiteral("txtTrans")); }
     QPlainTextEdit* originalBox() const { return m_window->findChild<QPlainTextEdit*>(QStringLiteral("txtOriginal")); }
-    QTreeView* tree() const { return m_window->findChild<QTreeView*>(QStringLiteral("TV")); }
     QLineEdit* editor() const { return grid()->findChild<QLineEdit*>(); }
-    QByteArray translationBytes() const { return test::readBytes(m_job->translation()); }
 
     void start(const QByteArray& settings = QByteArray())
     {
         m_job->writeSettings(settings);
-        m_window = m_job->start();
-        QVERIFY(m_window);
+        QVERIFY(startWindow());
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
@@ -170,22 +160,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_recorder = std::make_unique<test::MessageRecorder>();
-        m_job = std::make_unique<JobFixture>();
-    }
-
-    void cleanup()
-    {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_job.reset();
-        m_recorder.reset();
-    }
-
     // Random keys, clicks and typing, with the tree shown. After every step the panes show the
     // current row, every write holds only text typed for its own row, and the file holds what
     // the store says.

@@ -1,5 +1,4 @@
-#include "JobFixture.h"
-#include "MessageRecorder.h"
+#include "WindowTest.h"
 
 #include "app/DesignFonts.h"
 #include "app/MessageBox.h"
@@ -25,7 +24,6 @@
 #include <QtTest>
 
 using namespace quillby;
-using quillby::test::JobFixture;
 
 namespace {
 
@@ -41,18 +39,11 @@ QString setting(const QString& settingsFile, const QString& key)
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public test::WindowTest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<test::MessageRecorder> m_recorder;
-
 private slots:
-    void init() { m_recorder = std::make_unique<test::MessageRecorder>(); }
-
-    void cleanup() { m_recorder.reset(); }
-
     void menuTree_data()
     {
         QTest::addColumn<QString>("name");
@@ -121,24 +112,22 @@ private slots:
 
     void missingSettingsGiveTheDefaults()
     {
-        JobFixture job;
-        auto window = job.start();
-        QVERIFY(window);
-        QVERIFY(!action(window.get(), QStringLiteral("menSafeMode"))->isChecked());
-        QVERIFY(!action(window.get(), QStringLiteral("menTreeView"))->isChecked());
-        QVERIFY(!window->findChild<QTreeView*>(QStringLiteral("TV"))->isVisible());
-        QVERIFY(action(window.get(), QStringLiteral("menMoveDown"))->isChecked());
-        QVERIFY(window->MoveAfterEnter());
-        QVERIFY(window->FindInTranslation());
-        QCOMPARE(window->job().OriginalFile, QStringLiteral("Select"));
-        QCOMPARE(window->job().ReferenceFile, QStringLiteral("Select"));
-        QCOMPARE(window->grid()->Rows(), 50); // nothing loaded: the grid as designed
-        QCOMPARE(window->windowTitle(), QStringLiteral("Quillby"));
+        QVERIFY(startWindow());
+        QVERIFY(!action(m_window.get(), QStringLiteral("menSafeMode"))->isChecked());
+        QVERIFY(!action(m_window.get(), QStringLiteral("menTreeView"))->isChecked());
+        QVERIFY(!m_window->findChild<QTreeView*>(QStringLiteral("TV"))->isVisible());
+        QVERIFY(action(m_window.get(), QStringLiteral("menMoveDown"))->isChecked());
+        QVERIFY(m_window->MoveAfterEnter());
+        QVERIFY(m_window->FindInTranslation());
+        QCOMPARE(m_window->job().OriginalFile, QStringLiteral("Select"));
+        QCOMPARE(m_window->job().ReferenceFile, QStringLiteral("Select"));
+        QCOMPARE(grid()->Rows(), 50); // nothing loaded: the grid as designed
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quillby"));
 
-        window->close();
-        QCOMPARE(setting(job.settings(), QStringLiteral("Original")), QStringLiteral("Select"));
-        QCOMPARE(setting(job.settings(), QStringLiteral("MoveDown")), QStringLiteral("1"));
-        QCOMPARE(setting(job.settings(), QStringLiteral("LangFile")), QStringLiteral("English"));
+        m_window->close();
+        QCOMPARE(setting(m_job->settings(), QStringLiteral("Original")), QStringLiteral("Select"));
+        QCOMPARE(setting(m_job->settings(), QStringLiteral("MoveDown")), QStringLiteral("1"));
+        QCOMPARE(setting(m_job->settings(), QStringLiteral("LangFile")), QStringLiteral("English"));
     }
 
     void optionsReadOnlyTheNumberOne_data()
@@ -156,23 +145,20 @@ private slots:
     {
         QFETCH(QByteArray, stored);
         QFETCH(bool, on);
-        JobFixture job;
-        job.writeSettings("SafeMode=" + stored + "\r\nTreeView=" + stored + "\r\nMoveDown=" + stored + "\r\n");
-        auto window = job.start();
-        QVERIFY(window);
-        QCOMPARE(action(window.get(), QStringLiteral("menSafeMode"))->isChecked(), on);
-        QCOMPARE(action(window.get(), QStringLiteral("menTreeView"))->isChecked(), on);
-        QCOMPARE(window->findChild<QTreeView*>(QStringLiteral("TV"))->isVisible(), on);
-        QCOMPARE(window->MoveAfterEnter(), on);
+        m_job->writeSettings("SafeMode=" + stored + "\r\nTreeView=" + stored + "\r\nMoveDown=" + stored + "\r\n");
+        QVERIFY(startWindow());
+        QCOMPARE(action(m_window.get(), QStringLiteral("menSafeMode"))->isChecked(), on);
+        QCOMPARE(action(m_window.get(), QStringLiteral("menTreeView"))->isChecked(), on);
+        QCOMPARE(m_window->findChild<QTreeView*>(QStringLiteral("TV"))->isVisible(), on);
+        QCOMPARE(m_window->MoveAfterEnter(), on);
     }
 
     void loadsTheJobOnceAtTheFirstPaint()
     {
-        JobFixture job;
-        job.writeSettings();
+        m_job->writeSettings();
         frmTranslator window;
         QSignalSpy loads(window.grid()->table(), &QAbstractItemModel::modelReset);
-        QVERIFY(window.Load(job.environment()));
+        QVERIFY(window.startUp(m_job->environment()));
         QVERIFY(!window.JobLoaded());
         QCOMPARE(loads.count(), 0);
         window.show();
@@ -191,42 +177,38 @@ private slots:
 
     void f1ShowsAndHidesTheTree()
     {
-        JobFixture job;
-        job.writeSettings();
-        auto window = job.start();
-        QVERIFY(window);
-        auto* tree = window->findChild<QTreeView*>(QStringLiteral("TV"));
-        auto* client = window->findChild<xSplitter*>(QStringLiteral("xSplitterClient"));
-        Grid* grid = window->grid();
+        m_job->writeSettings();
+        QVERIFY(startWindow());
+        auto* tree = m_window->findChild<QTreeView*>(QStringLiteral("TV"));
+        auto* client = m_window->findChild<xSplitter*>(QStringLiteral("xSplitterClient"));
+        Grid* grid = m_window->grid();
 
-        QTest::keyClick(window.get(), Qt::Key_F1);
+        QTest::keyClick(m_window.get(), Qt::Key_F1);
         QTRY_VERIFY(tree->isVisible());
-        QVERIFY(action(window.get(), QStringLiteral("menTreeView"))->isChecked());
-        const int third = window->centralWidget()->width() / 3;
+        QVERIFY(action(m_window.get(), QStringLiteral("menTreeView"))->isChecked());
+        const int third = m_window->centralWidget()->width() / 3;
         QVERIFY2(qAbs(tree->width() - third) <= 2,
                  qPrintable(QStringLiteral("%1 vs %2").arg(tree->width()).arg(third)));
         QVERIFY(client->x() > tree->x() + tree->width());
         QVERIFY(qAbs(grid->ColWidth(0) - grid->Width() / 2) <= 15);
 
-        QTest::keyClick(window.get(), Qt::Key_F1);
+        QTest::keyClick(m_window.get(), Qt::Key_F1);
         QTRY_VERIFY(!tree->isVisible());
-        QVERIFY(!action(window.get(), QStringLiteral("menTreeView"))->isChecked());
+        QVERIFY(!action(m_window.get(), QStringLiteral("menTreeView"))->isChecked());
         QVERIFY(qAbs(grid->ColWidth(0) - grid->Width() / 2) <= 15);
     }
 
     void f4AndSafeModeToggleTheirMarks()
     {
-        JobFixture job;
-        job.writeSettings();
-        auto window = job.start();
-        QVERIFY(window);
-        QTest::keyClick(window.get(), Qt::Key_F4);
-        QVERIFY(!action(window.get(), QStringLiteral("menMoveDown"))->isChecked());
-        QVERIFY(!window->MoveAfterEnter());
-        QTest::keyClick(window.get(), Qt::Key_F4);
-        QVERIFY(window->MoveAfterEnter());
+        m_job->writeSettings();
+        QVERIFY(startWindow());
+        QTest::keyClick(m_window.get(), Qt::Key_F4);
+        QVERIFY(!action(m_window.get(), QStringLiteral("menMoveDown"))->isChecked());
+        QVERIFY(!m_window->MoveAfterEnter());
+        QTest::keyClick(m_window.get(), Qt::Key_F4);
+        QVERIFY(m_window->MoveAfterEnter());
 
-        QAction* safe = action(window.get(), QStringLiteral("menSafeMode"));
+        QAction* safe = action(m_window.get(), QStringLiteral("menSafeMode"));
         safe->trigger();
         QVERIFY(safe->isChecked());
         safe->trigger();
@@ -246,16 +228,14 @@ private slots:
     {
         QFETCH(QByteArray, height);
         QFETCH(QByteArray, tree);
-        JobFixture job;
         QByteArray original = "[Long]\r\n";
         for (int i = 0; i < 200; ++i)
             original += "Key" + QByteArray::number(i) + "=Text " + QByteArray::number(i) + "\r\n";
-        QVERIFY(test::writeBytes(job.original(), original));
-        job.writeSettings("Bookmark=150\r\nWindowState=0\r\nWidth=9000\r\nHeight=" + height + "\r\nTreeView=" + tree +
-                          "\r\n");
-        auto window = job.start();
-        QVERIFY(window);
-        Grid* grid = window->grid();
+        QVERIFY(test::writeBytes(m_job->original(), original));
+        m_job->writeSettings("Bookmark=150\r\nWindowState=0\r\nWidth=9000\r\nHeight=" + height +
+                             "\r\nTreeView=" + tree + "\r\n");
+        QVERIFY(startWindow());
+        Grid* grid = m_window->grid();
         QCOMPARE(grid->Row(), 150);
         // Once the window has settled: the panes' layout must not push the row out of sight.
         QCoreApplication::processEvents();
@@ -268,40 +248,34 @@ private slots:
 
     void aRestartKeepsOptionsJobBookmarkAndPlacement()
     {
-        JobFixture job;
-        job.writeSettings();
-        QSize size;
-        {
-            auto window = job.start();
-            QVERIFY(window);
-            action(window.get(), QStringLiteral("menSafeMode"))->trigger();
-            QTest::keyClick(window.get(), Qt::Key_F4);
-            QTest::keyClick(window.get(), Qt::Key_F1);
-            QVERIFY(window->grid()->SetRow(8));
-            window->resize(700, 500);
-            QTRY_COMPARE(window->size(), QSize(700, 500));
-            size = window->frameGeometry().size();
-            window->close();
-        }
-        QCOMPARE(setting(job.settings(), QStringLiteral("Bookmark")), QStringLiteral("8"));
-        QCOMPARE(setting(job.settings(), QStringLiteral("WindowState")), QStringLiteral("0"));
+        m_job->writeSettings();
+        QVERIFY(startWindow());
+        action(m_window.get(), QStringLiteral("menSafeMode"))->trigger();
+        QTest::keyClick(m_window.get(), Qt::Key_F4);
+        QTest::keyClick(m_window.get(), Qt::Key_F1);
+        QVERIFY(grid()->SetRow(8));
+        m_window->resize(700, 500);
+        QTRY_COMPARE(m_window->size(), QSize(700, 500));
+        const QSize size = m_window->frameGeometry().size();
+        closeWindow();
+        QCOMPARE(setting(m_job->settings(), QStringLiteral("Bookmark")), QStringLiteral("8"));
+        QCOMPARE(setting(m_job->settings(), QStringLiteral("WindowState")), QStringLiteral("0"));
 
-        auto window = job.start();
-        QVERIFY(window);
-        QVERIFY(action(window.get(), QStringLiteral("menSafeMode"))->isChecked());
-        QVERIFY(!window->MoveAfterEnter());
-        QVERIFY(window->findChild<QTreeView*>(QStringLiteral("TV"))->isVisible());
-        QCOMPARE(window->job().TranslationFile, job.translation());
-        QCOMPARE(window->job().ReferenceFile, job.reference());
-        QCOMPARE(window->grid()->Row(), 8);
-        QVERIFY2(qAbs(window->frameGeometry().width() - size.width()) <= 1,
+        QVERIFY(startWindow());
+        QVERIFY(action(m_window.get(), QStringLiteral("menSafeMode"))->isChecked());
+        QVERIFY(!m_window->MoveAfterEnter());
+        QVERIFY(m_window->findChild<QTreeView*>(QStringLiteral("TV"))->isVisible());
+        QCOMPARE(m_window->job().TranslationFile, m_job->translation());
+        QCOMPARE(m_window->job().ReferenceFile, m_job->reference());
+        QCOMPARE(grid()->Row(), 8);
+        QVERIFY2(qAbs(m_window->frameGeometry().width() - size.width()) <= 1,
                  qPrintable(QStringLiteral("%1x%2 vs %3x%4 stored %5")
-                                .arg(window->frameGeometry().width())
-                                .arg(window->frameGeometry().height())
+                                .arg(m_window->frameGeometry().width())
+                                .arg(m_window->frameGeometry().height())
                                 .arg(size.width())
                                 .arg(size.height())
-                                .arg(setting(job.settings(), QStringLiteral("Width")))));
-        QVERIFY(qAbs(window->frameGeometry().height() - size.height()) <= 1);
+                                .arg(setting(m_job->settings(), QStringLiteral("Width")))));
+        QVERIFY(qAbs(m_window->frameGeometry().height() - size.height()) <= 1);
     }
 
     void designFontsGetFreeTwins()
@@ -331,15 +305,13 @@ private slots:
     void textBoxesShowTheFocus()
     {
         QFETCH(QString, name);
-        JobFixture job;
-        job.writeSettings();
-        auto window = job.start();
-        QVERIFY(window);
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        auto* box = window->findChild<QPlainTextEdit*>(name);
-        window->grid()->setFocus();
-        QTRY_VERIFY(window->grid()->hasFocus());
+        m_job->writeSettings();
+        QVERIFY(startWindow());
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto* box = m_window->findChild<QPlainTextEdit*>(name);
+        grid()->setFocus();
+        QTRY_VERIFY(grid()->hasFocus());
         const QImage unfocused = box->grab().toImage();
         const QRect text = box->viewport()->geometry();
         QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -357,13 +329,11 @@ private slots:
 
     void theBookmarkStaysWhenNoJobWasLoaded()
     {
-        JobFixture job;
-        job.writeSettings("Bookmark=7\r\n");
-        QVERIFY(QFile::remove(job.original())); // an unplugged drive
-        auto window = job.start();
-        QVERIFY(window);
-        window->close();
-        QCOMPARE(setting(job.settings(), QStringLiteral("Bookmark")), QStringLiteral("7"));
+        m_job->writeSettings("Bookmark=7\r\n");
+        QVERIFY(QFile::remove(m_job->original())); // an unplugged drive
+        QVERIFY(startWindow());
+        m_window->close();
+        QCOMPARE(setting(m_job->settings(), QStringLiteral("Bookmark")), QStringLiteral("7"));
     }
 
     void aJobThatCannotBeLoadedSaysWhy_data()
@@ -380,27 +350,23 @@ private slots:
     {
         QFETCH(QString, broken);
         QFETCH(QString, says);
-        JobFixture job;
-        job.writeSettings();
-        QVERIFY(QFile::remove(job.path(broken)));
+        m_job->writeSettings();
+        QVERIFY(QFile::remove(m_job->path(broken)));
         if (broken == QLatin1String("it.lng"))
-            QVERIFY(QDir().mkdir(job.path(broken)));
-        auto window = job.start();
-        QVERIFY(window);
+            QVERIFY(QDir().mkdir(m_job->path(broken)));
+        QVERIFY(startWindow());
         QCOMPARE(m_recorder->messages.size(), 1);
         const QString text = m_recorder->messages[0].text;
-        QVERIFY2(text.contains(QDir::toNativeSeparators(job.path(broken))), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(m_job->path(broken))), qPrintable(text));
         QVERIFY2(text.contains(says), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Select Job")), qPrintable(text));
     }
 
     void noJobAtAllIsToldQuietly()
     {
-        JobFixture job;
-        auto window = job.start();
-        QVERIFY(window);
+        QVERIFY(startWindow());
         QVERIFY(m_recorder->messages.isEmpty());
-        const QString panel = window->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"))->text();
+        const QString panel = m_window->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"))->text();
         QVERIFY2(panel.contains(QStringLiteral("Select Job")), qPrintable(panel));
     }
 
@@ -418,12 +384,10 @@ private slots:
     {
         QFETCH(QByteArray, width);
         QFETCH(QByteArray, height);
-        JobFixture job;
-        job.writeSettings("Width=" + width + "\r\nHeight=" + height + "\r\n");
-        auto window = job.start();
-        QVERIFY(window);
-        const QRect available = window->screen()->availableGeometry();
-        const QRect frame = window->frameGeometry();
+        m_job->writeSettings("Width=" + width + "\r\nHeight=" + height + "\r\n");
+        QVERIFY(startWindow());
+        const QRect available = m_window->screen()->availableGeometry();
+        const QRect frame = m_window->frameGeometry();
         QVERIFY2(frame.width() <= available.width() && frame.height() <= available.height(),
                  qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
         QVERIFY(frame.width() >= 200 && frame.height() >= 150);
@@ -432,12 +396,10 @@ private slots:
 
     void statusBarPanelsFitInTheBar()
     {
-        JobFixture job;
-        job.writeSettings();
-        auto window = job.start();
-        QVERIFY(window);
-        QStatusBar* bar = window->statusBar();
-        QCOMPARE(bar->geometry().bottom(), window->rect().bottom());
+        m_job->writeSettings();
+        QVERIFY(startWindow());
+        QStatusBar* bar = m_window->statusBar();
+        QCOMPARE(bar->geometry().bottom(), m_window->rect().bottom());
         int panels = 0;
         for (QWidget* panel : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!panel->isVisible())
@@ -452,25 +414,23 @@ private slots:
 
     void aSecondInstanceIsRefused()
     {
-        JobFixture job;
-        job.writeSettings();
-        auto first = job.start();
-        QVERIFY(first);
+        m_job->writeSettings();
+        QVERIFY(startWindow());
         QVERIFY(m_recorder->messages.isEmpty());
 
         frmTranslator second;
-        QVERIFY(!second.Load(job.environment()));
+        QVERIFY(!second.startUp(m_job->environment()));
         QCOMPARE(m_recorder->messages.size(), 1);
         QCOMPARE(m_recorder->messages[0].text, QStringLiteral("Il programma è già in funzione"));
         QCOMPARE(m_recorder->messages[0].caption, QStringLiteral("Quillby"));
         QCOMPARE(m_recorder->messages[0].icon, QMessageBox::Warning);
-        const QByteArray before = test::readBytes(job.settings());
+        const QByteArray before = test::readBytes(m_job->settings());
         second.close();
-        QCOMPARE(test::readBytes(job.settings()), before); // the refused instance saves nothing
+        QCOMPARE(test::readBytes(m_job->settings()), before); // the refused instance saves nothing
 
-        first->close();
+        m_window->close();
         frmTranslator third;
-        QVERIFY(third.Load(job.environment()));
+        QVERIFY(third.startUp(m_job->environment()));
     }
 };
 

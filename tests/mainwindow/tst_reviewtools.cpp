@@ -1,5 +1,4 @@
-#include "JobFixture.h"
-#include "MessageRecorder.h"
+#include "WindowTest.h"
 
 #include "grid/Grid.h"
 #include "job/JobStore.h"
@@ -36,21 +35,14 @@ QString s(const char* text)
 
 // Rows of the fixture job: 1 [General], 2 Title (translated), 3 OK (equal), 4 Cancel (missing),
 // 5 [Empty], 6 [Menu], 7 Open (translated), 8 Save (missing).
-class ReviewToolsTest : public QObject
+class ReviewToolsTest : public test::WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<JobFixture> m_job;
-    std::unique_ptr<frmTranslator> m_window;
-    std::unique_ptr<test::MessageRecorder> m_recorder;
-
-    Grid* grid() const { return m_window->grid(); }
     ReviewTools* tools() const { return m_window->reviewTools(); }
-    QPlainTextEdit* box() const { return m_window->findChild<QPlainTextEdit*>(s("txtTrans")); }
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
     QString panel() const { return m_window->findChild<QLabel*>(s("StatusBarPanel2"))->text(); }
-    QByteArray translationBytes() const { return test::readBytes(m_job->translation()); }
     QString marksFile() const { return IdenticalMarks::pathFor(m_job->translation()); }
 
     void typeInCell(int row, const QString& text)
@@ -87,32 +79,23 @@ private:
 
     void restart(const QByteArray& original, const QByteArray& translation)
     {
-        m_window->close();
-        m_window.reset();
+        closeWindow();
         QVERIFY(test::writeBytes(m_job->original(), original));
         QVERIFY(test::writeBytes(m_job->translation(), translation));
-        m_window = m_job->start();
-        QVERIFY(m_window);
+        QVERIFY(startWindow());
     }
 
 private slots:
     void init()
     {
-        m_recorder = std::make_unique<test::MessageRecorder>();
-        m_job = std::make_unique<JobFixture>();
+        WindowTest::init();
         m_job->writeSettings("MoveDown=0\r\n");
-        m_window = m_job->start();
-        QVERIFY(m_window);
+        QVERIFY(startWindow());
     }
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_job.reset();
-        m_recorder.reset();
+        WindowTest::cleanup();
         QLocale::setDefault(QLocale::c());
     }
 
@@ -143,8 +126,7 @@ private slots:
     void progressFollowsEditsInThePanelAndTheTree()
     {
         QCOMPARE(panel(), s("2 of 5 translated (40.0%)"));
-        auto* tree = m_window->findChild<QTreeView*>(s("TV"));
-        auto* delegate = qobject_cast<SectionProgressDelegate*>(tree->itemDelegate());
+        auto* delegate = qobject_cast<SectionProgressDelegate*>(tree()->itemDelegate());
         QVERIFY(delegate);
         QCOMPARE(delegate->progressText(1), s("1/3"));
         QCOMPARE(delegate->progressText(5), QString()); // a section without keys
@@ -156,9 +138,9 @@ private slots:
         QCOMPARE(delegate->progressText(1), s("3/3 \u2713"));
         // The node keeps its name: writes take names from the store, and so does the tree.
         QCOMPARE(m_window->sectionTree()->Text(1), s("General"));
-        QCOMPARE(tree->model()->data(m_window->sectionTree()->indexOfNode(1)).toString(), s("General"));
+        QCOMPARE(tree()->model()->data(m_window->sectionTree()->indexOfNode(1)).toString(), s("General"));
 
-        m_window->LoadFile();
+        m_window->reloadJob();
         QCOMPARE(panel(), s("4 of 5 translated (80.0%)"));
     }
 
@@ -250,7 +232,7 @@ private slots:
         QCOMPARE(grid()->TextMatrix(8, 1), s("Save file"));
 
         // A reload forgets the history.
-        m_window->LoadFile();
+        m_window->reloadJob();
         QVERIFY(!action("menUndo")->isEnabled());
     }
 
@@ -296,7 +278,7 @@ private slots:
         QCOMPARE(grid()->Row(), 4);
 
         // Marks stay through a reload and a purge.
-        m_window->LoadFile();
+        m_window->reloadJob();
         QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::DefaultColour);
         m_recorder->answer = QMessageBox::Yes;
         // The purge's report is a modal box: its event loop hears of the rewrite at once.
@@ -314,7 +296,7 @@ private slots:
         });
         QCOMPARE(m_recorder->messages.size(), shown + 2); // the question and the report
         QVERIFY(!tools()->changedBar()->isVisible());
-        m_window->LoadFile();
+        m_window->reloadJob();
         QCOMPARE(panel(), s("3 of 5 translated (60.0%)"));
         QCOMPARE(test::readBytes(marksFile()), marks);
         QVERIFY(!tools()->changedBar()->isVisible()); // the purge was our own write
@@ -333,7 +315,7 @@ private slots:
     void aMarkThatCannotBeSavedIsReported()
     {
         QVERIFY(QDir().mkdir(marksFile())); // a folder where the file should be
-        m_window->LoadFile();
+        m_window->reloadJob();
         QVERIFY(grid()->SetRow(3));
         action("menIdentical")->trigger();
         QCOMPARE(m_recorder->messages.size(), 1);

@@ -1,5 +1,4 @@
-#include "JobFixture.h"
-#include "MessageRecorder.h"
+#include "WindowTest.h"
 
 #include "app/MessageBox.h"
 #include "grid/Grid.h"
@@ -25,19 +24,12 @@ using namespace quillby;
 using quillby::test::JobFixture;
 
 // Rows of the fixture job: 1 [General], 2 Title, 3 OK, 4 Cancel, 5 [Empty], 6 [Menu], 7 Open, 8 Save.
-class RowEditingTest : public QObject
+class RowEditingTest : public test::WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<JobFixture> m_job;
-    std::unique_ptr<frmTranslator> m_window;
-    std::unique_ptr<test::MessageRecorder> m_recorder;
-
-    Grid* grid() const { return m_window->grid(); }
-    QPlainTextEdit* box() const { return m_window->findChild<QPlainTextEdit*>(QStringLiteral("txtTrans")); }
     QWidget* editor() const { return grid()->findChild<QLineEdit*>(); }
-    QByteArray translationBytes() const { return test::readBytes(m_job->translation()); }
 
     void typeInCell(int row, const QString& text) { test::typeInCell(*grid(), row, text); }
 
@@ -62,7 +54,7 @@ private:
     void reloadWith(const QByteArray& translation)
     {
         QVERIFY(test::writeBytes(m_job->translation(), translation));
-        m_window->LoadFile();
+        m_window->reloadJob();
     }
 
     // Everything queued so far (a Down arrow after Enter, for instance) has been handled.
@@ -79,21 +71,9 @@ private:
 private slots:
     void init()
     {
-        m_recorder = std::make_unique<test::MessageRecorder>();
-        m_job = std::make_unique<JobFixture>();
+        WindowTest::init();
         m_job->writeSettings();
-        m_window = m_job->start();
-        QVERIFY(m_window);
-    }
-
-    void cleanup()
-    {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_job.reset();
-        m_recorder.reset();
+        QVERIFY(startWindow());
     }
 
     void enterInACellWritesAtOnce_data()
@@ -206,8 +186,7 @@ private slots:
         QTEST(m_window->findChild<QPlainTextEdit*>(QStringLiteral("txtOriginal"))->toPlainText(), "original");
         QCOMPARE(box()->toPlainText(), grid()->TextMatrix(row, 1));
         QTEST(m_window->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"))->text(), "reference");
-        auto* tree = m_window->findChild<QTreeView*>(QStringLiteral("TV"));
-        QCOMPARE(m_window->sectionTree()->nodeOfIndex(tree->currentIndex()), row);
+        QCOMPARE(m_window->sectionTree()->nodeOfIndex(tree()->currentIndex()), row);
         const bool keyRow = !m_window->sectionTree()->isRoot(row);
         QCOMPARE(m_window->rowEditing()->rules().boxRow(), row);
         QCOMPARE(m_window->jobStore()->isKeyRow(row), keyRow);
@@ -216,15 +195,14 @@ private slots:
     void clickingATreeNodeMovesTheRowAndKeepsTheFocus()
     {
         QTest::keyClick(m_window.get(), Qt::Key_F1);
-        auto* tree = m_window->findChild<QTreeView*>(QStringLiteral("TV"));
-        QTRY_VERIFY(tree->isVisible());
-        tree->expandAll();
-        tree->setFocus();
-        QTRY_VERIFY(tree->hasFocus());
+        QTRY_VERIFY(tree()->isVisible());
+        tree()->expandAll();
+        tree()->setFocus();
+        QTRY_VERIFY(tree()->hasFocus());
         const QModelIndex node = m_window->sectionTree()->indexOfNode(7);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(node).center());
         QTRY_COMPARE(grid()->Row(), 7);
-        QVERIFY(tree->hasFocus());
+        QVERIFY(tree()->hasFocus());
         QCOMPARE(box()->toPlainText(), QStringLiteral("Apri file"));
     }
 
@@ -352,7 +330,7 @@ private slots:
         focusBox();
         QGuiApplication::clipboard()->setText(QStringLiteral("Titolo"));
         box()->paste();
-        m_window->LoadFile();
+        m_window->reloadJob();
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
 
         QVERIFY(grid()->SetRow(4));
@@ -523,8 +501,7 @@ private slots:
         m_job->writeSettings();
         QVERIFY(test::writeBytes(m_job->settings(), "[frmTranslator]\r\nOriginal=" + m_job->original().toUtf8() +
                                                         "\r\nTrans=Select\r\nAlt=Select\r\n"));
-        m_window = m_job->start();
-        QVERIFY(m_window);
+        QVERIFY(startWindow());
         m_recorder->messages.clear();
         QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Main window")); // nothing read from "Select"
 
@@ -659,7 +636,7 @@ private slots:
         QTest::keyClicks(grid(), QStringLiteral("A"));
         QTRY_VERIFY(editor());
         QTest::keyClicks(editor(), QStringLiteral("nnulla"));
-        m_window->LoadFile();
+        m_window->reloadJob();
         QCOMPARE(grid()->TextMatrix(4, 1), QStringLiteral("Annulla"));
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("OK=OK\r\n", "Cancel=Annulla\r\n"));
     }

@@ -12,7 +12,7 @@ bool run(frmTranslator& window)
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
-    window.LoadFile();
+    window.reloadJob();
     return true;
 }
 

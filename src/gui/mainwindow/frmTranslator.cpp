@@ -117,7 +117,7 @@ frmTranslator::frmTranslator(QWidget* parent)
                                *m_session, *m_host, this);
     m_review = new ReviewTools(
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
-        *m_session, *m_editing, *m_host, [this] { LoadFile(); });
+        *m_session, *m_editing, *m_host, [this] { reloadJob(); });
     m_find = new FindCommand(*m_session, m_grid, m_editing, this);
     new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, this);
 }
@@ -372,7 +372,7 @@ void frmTranslator::writeSetting(const QString& key, const QString& value) const
         ErrorPolicy::stepFailed("writing a setting");
 }
 
-bool frmTranslator::Load(const Environment& environment)
+bool frmTranslator::startUp(const Environment& environment)
 {
     m_environment = environment;
     m_instance = std::make_unique<SingleInstanceGuard>(
@@ -423,7 +423,7 @@ bool frmTranslator::Load(const Environment& environment)
     return true;
 }
 
-void frmTranslator::openJob(const QString& original, const QString& translated, const QString& reference)
+void frmTranslator::useJobFiles(const QString& original, const QString& translated, const QString& reference)
 {
     Job job = m_session->chosenJob();
     if (FileExists(original))
@@ -432,20 +432,20 @@ void frmTranslator::openJob(const QString& original, const QString& translated, 
     job.ReferenceFile = reference;
     m_session->setChosenJob(job);
     if (m_jobLoaded)
-        LoadFile();
+        reloadJob();
 }
 
-void frmTranslator::LoadFile()
+void frmTranslator::reloadJob()
 {
     // A reload would drop an edit still open in the grid or typed in the box, and the rows
     // whose write failed.
     m_editing->commitPending();
     if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
         return;
-    loadJob();
+    readJobFiles();
 }
 
-void frmTranslator::loadJob()
+void frmTranslator::readJobFiles()
 {
     QStringList problems;
     JobLoader::load(m_session->chosenJob(), {SettingsFile(), &problems}, *m_session, *this);
@@ -480,7 +480,7 @@ void frmTranslator::selectJob()
         return;
     m_session->setChosenJob(dialog.job());
     QCoreApplication::processEvents(); // let the window repaint where the dialog was
-    loadJob();
+    readJobFiles();
 }
 
 void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& command)
@@ -574,7 +574,7 @@ void frmTranslator::firstPaint()
     // The splitter takes the window's inner size before the load; resizes while the window
     // was still hidden did not fit it.
     fitPanes();
-    LoadFile();
+    reloadJob();
     m_jobLoaded = true;
 }
 
@@ -588,7 +588,7 @@ void frmTranslator::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    Unload();
+    saveSettingsAndRelease();
     event->accept();
 }
 
@@ -605,7 +605,7 @@ bool frmTranslator::mayDropUnsavedRows(const QString& question)
                             QMessageBox::No) == QMessageBox::Yes;
 }
 
-void frmTranslator::Unload()
+void frmTranslator::saveSettingsAndRelease()
 {
     if (m_unloaded)
         return;

@@ -34,7 +34,7 @@ class xSplitter;
 
 // The main window: the section tree and, beside it, the path of the current row, its
 // original and translated texts and the translation grid, with the reference translation in
-// the status bar. The job is loaded at the first paint; the settings are read at Load and
+// the status bar. The job is loaded at the first paint; the settings are read at startUp and
 // written when the window closes.
 class frmTranslator : public QMainWindow, public LoadWindow
 {
@@ -51,16 +51,19 @@ public:
     explicit frmTranslator(QWidget* parent = nullptr);
     ~frmTranslator() override;
 
-    // Runs the start-up steps. Returns false when another instance is running: the user has
-    // been told, and the program should end without saving anything.
-    bool Load(const Environment& environment);
+    // Runs the start-up steps: the single-instance check, the settings, the interface language
+    // and the job's paths. Returns false when another instance is running: the user has been
+    // told, and the program should end without saving anything.
+    bool startUp(const Environment& environment);
 
     // Takes a job's paths as the job dialog's OK does: the original only when it is a file, the
-    // other two as given. A job already loaded is loaded again; otherwise the first paint loads it.
-    void openJob(const QString& original, const QString& translated, const QString& reference);
+    // other two as given. A job already loaded is read again from them; otherwise the first
+    // paint reads it.
+    void useJobFiles(const QString& original, const QString& translated, const QString& reference);
 
-    // Rebuilds the table and the tree from the job's files.
-    void LoadFile();
+    // Commits what is still typed, asks before dropping rows whose write failed, then reads the
+    // job's files again into the table and the tree.
+    void reloadJob();
 
     bool JobLoaded() const { return m_jobLoaded; }
     bool MoveAfterEnter() const;
@@ -111,12 +114,15 @@ private:
     void fitPanes();
     void toggleTreeView();
     void selectJob();
-    void loadJob();
+    // Reads the job's files into the store, the table and the tree without asking anything.
+    void readJobFiles();
     void runBatchCommand(const std::function<void(CommandHost&)>& command);
     void firstPaint();
     // True when the event is the window system's first call to paint the shown window.
     bool isFirstExpose(const QObject* watched, const QEvent* event) const;
-    void Unload();
+    // Writes the options, the job's paths, the bookmark and the placement to the settings file
+    // and releases the single-instance lock; once only.
+    void saveSettingsAndRelease();
     // Asks before rows whose write failed are dropped; true when there are none or the user agrees.
     bool mayDropUnsavedRows(const QString& question);
     // Tells which files could not be used and why, and how to choose others.
