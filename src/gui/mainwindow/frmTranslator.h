@@ -7,8 +7,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -18,9 +18,10 @@ class QTreeView;
 
 namespace quillby {
 
-class CommandHost;
+class Command;
 class FindCommand;
 class Grid;
+class JobSession;
 class JobStore;
 class ReviewTools;
 class RowEditing;
@@ -72,6 +73,7 @@ public:
     RowEditing* rowEditing() const { return m_editing; }
     ReviewTools* reviewTools() const { return m_review; }
     FindCommand* findCommand() const { return m_find; }
+    JobSession& session();
 
     // LoadWindow
     void setBusyPointer(bool busy) override;
@@ -102,7 +104,9 @@ private:
     void toggleTreeView();
     void selectJob();
     void loadJob();
-    void runBatchCommand(const std::function<void(CommandHost&)>& command);
+    // Puts the list's commands into the File and Edit menus, among the items built there.
+    void addCommands(const QList<QMenu*>& menus);
+    void runCommand(Command& command);
     void firstPaint();
     // True when the event is the window system's first call to paint the shown window.
     bool isFirstExpose(const QObject* watched, const QEvent* event) const;
@@ -138,6 +142,7 @@ private:
     RowEditing* m_editing = nullptr;
     ReviewTools* m_review = nullptr;
     FindCommand* m_find = nullptr;
+    std::vector<std::unique_ptr<Command>> m_commands;
 
     QAction* m_menTreeView = nullptr;
     QAction* m_menMoveDown = nullptr;
