@@ -3,8 +3,8 @@
 #include "RecordingHost.h"
 #include "TestFiles.h"
 
-#include "ini/ProfileAccess.h"
 #include "commands/PurgeTranslationFile.h"
+#include "ini/ProfileAccess.h"
 #include "ini/TextCodec.h"
 #include "job/JobReader.h"
 #include "job/JobStore.h"

@@ -2,11 +2,11 @@
 
 #include "app/DesignFonts.h"
 #include "app/MessageBox.h"
-#include "ini/ProfileAccess.h"
 #include "app/Twips.h"
 #include "grid/Grid.h"
-#include "models/SectionTree.h"
+#include "ini/ProfileAccess.h"
 #include "mainwindow/frmTranslator.h"
+#include "models/SectionTree.h"
 #include "splitter/xSplitter.h"
 
 #include <QAction>
@@ -73,6 +73,7 @@ private slots:
         row("menFind1", "menEdit", "Find Next", QKeySequence(Qt::Key_F3));
         row("menSep2", "menEdit", "-");
         row("menReplace", "menEdit", "Replace Identicals", QKeySequence(Qt::Key_F5));
+        row("menGoToKey", "menEdit", "Go to Key", QKeySequence(Qt::CTRL | Qt::Key_G));
         row("menOptions", "", "Options");
         row("menTreeView", "menOptions", "Show TreeView", QKeySequence(Qt::Key_F1));
         row("menMoveDown", "menOptions", "Move After Enter", QKeySequence(Qt::Key_F4), true);

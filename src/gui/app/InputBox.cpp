@@ -14,11 +14,19 @@ InputBox::Answerer& answerer()
 
 QString InputBox::show(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText)
 {
+    return ask(parent, prompt, title, defaultText).value_or(QString());
+}
+
+std::optional<QString> InputBox::ask(QWidget* parent, const QString& prompt, const QString& title,
+                                     const QString& defaultText)
+{
     if (answerer())
-        return answerer()({prompt, title, defaultText}).value_or(QString());
+        return answerer()({prompt, title, defaultText});
     bool ok = false;
     const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 void InputBox::setAnswerer(Answerer value)

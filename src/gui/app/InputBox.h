@@ -25,6 +25,9 @@ public:
 
     // Shows a modal box; returns the text typed, or "" when the box was cancelled.
     static QString show(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText);
+    // The same box, for callers that must tell Cancel from an empty OK: nullopt for Cancel.
+    static std::optional<QString> ask(QWidget* parent, const QString& prompt, const QString& title,
+                                      const QString& defaultText);
 
     // While set, requests go to the answerer instead of the screen. Pass nullptr to restore.
     static void setAnswerer(Answerer answerer);

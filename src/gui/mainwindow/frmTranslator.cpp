@@ -4,20 +4,15 @@
 #include "app/AppPaths.h"
 #include "app/ErrorPolicy.h"
 #include "app/MessageBox.h"
-#include "ini/ProfileAccess.h"
 #include "app/ProgramIcon.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/Twips.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowUpdateLock.h"
-#include "commands/ExtractDifferentKeys.h"
-#include "commands/PurgeTranslationFile.h"
-#include "commands/ReplaceIdenticals.h"
-#include "mainwindow/ResetColours.h"
+#include "commands/Command.h"
+#include "commands/CommandList.h"
 #include "grid/Grid.h"
-#include "session/JobLoader.h"
-#include "session/JobSession.h"
-#include "models/SectionTree.h"
+#include "ini/ProfileAccess.h"
 #include "job/frmSetup.h"
 #include "localisation/InterfaceLanguages.h"
 #include "localisation/TranslateForm.h"
@@ -26,11 +21,16 @@
 #include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
 #include "mainwindow/WindowCommandHost.h"
+#include "mainwindow/WindowCommandPort.h"
+#include "models/SectionTree.h"
+#include "session/JobLoader.h"
+#include "session/JobSession.h"
 #include "splitter/xSplitter.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -248,14 +248,6 @@ void frmTranslator::buildMenus()
     QAction* setup = item(file, QStringLiteral("menSetup"), QStringLiteral("Select Job"));
     connect(setup, &QAction::triggered, this, &frmTranslator::selectJob);
     separator(file, QStringLiteral("menSep1"));
-    QAction* reset = item(file, QStringLiteral("menReset"), QStringLiteral("Reset Colors"));
-    connect(reset, &QAction::triggered, this, [this] { ResetColours::run(*this); });
-    QAction* purge = item(file, QStringLiteral("menPurge"), QStringLiteral("Purge Trans"));
-    connect(purge, &QAction::triggered, this,
-            [this] { runBatchCommand([this](CommandHost& host) { PurgeTranslationFile::run(m_session->store(), host); }); });
-    QAction* extract = item(file, QStringLiteral("menExtract"), QStringLiteral("Extract Different"));
-    connect(extract, &QAction::triggered, this,
-            [this] { runBatchCommand([this](CommandHost& host) { ExtractDifferentKeys::run(m_session->store(), host); }); });
     separator(file, QStringLiteral("menSep3"));
     QAction* exitItem = item(file, QStringLiteral("menExit"), QStringLiteral("Exit Program"));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
@@ -277,11 +269,7 @@ void frmTranslator::buildMenus()
     QAction* findNext = item(edit, QStringLiteral("menFind1"), QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
     connect(findNext, &QAction::triggered, this, [this] { m_find->menFind(1); });
     separator(edit, QStringLiteral("menSep2"));
-    QAction* replace =
-        item(edit, QStringLiteral("menReplace"), QStringLiteral("Replace Identicals"), QKeySequence(Qt::Key_F5));
-    connect(replace, &QAction::triggered, this, [this] {
-        runBatchCommand([this](CommandHost& host) { ReplaceIdenticals::run(m_session->store(), m_grid->Row(), host); });
-    });
+    addCommands({file, edit});
 
     QMenu* options = addMenu(nullptr, QStringLiteral("menOptions"), QStringLiteral("Options"));
     m_menTreeView =
@@ -483,11 +471,40 @@ void frmTranslator::selectJob()
     readJobFiles();
 }
 
-void frmTranslator::runBatchCommand(const std::function<void(CommandHost&)>& command)
+void frmTranslator::addCommands(const QList<QMenu*>& menus)
 {
-    // A batch reads the store, so an edit still open or typed must reach it first.
-    m_editing->commitPending();
-    command(*m_host);
+    m_commands = CommandList::all();
+    for (QMenu* menu : menus) {
+        QHash<QString, QAction*> commandItems;
+        for (const auto& command : m_commands) {
+            if (command->menu() != menu->objectName())
+                continue;
+            auto* action = new QAction(command->caption(), menu);
+            action->setObjectName(command->id());
+            action->setShortcut(command->shortcut());
+            connect(action, &QAction::triggered, this, [this, c = command.get()] { runCommand(*c); });
+            commandItems.insert(command->id(), action);
+        }
+        const QList<QAction*> built = menu->actions();
+        QStringList names;
+        for (const QAction* action : built)
+            names << action->objectName();
+        // The built items keep their order; the commands go in front of the built item that
+        // follows them, or at the end.
+        qsizetype next = 0;
+        for (const QString& name : CommandList::menuOrder(menu->objectName(), names, m_commands)) {
+            if (QAction* action = commandItems.value(name))
+                menu->insertAction(next < built.size() ? built[next] : nullptr, action);
+            else
+                ++next;
+        }
+    }
+}
+
+void frmTranslator::runCommand(Command& command)
+{
+    WindowCommandPort port(*this);
+    command.run(*m_session, port);
 }
 
 double frmTranslator::innerWidthTwips() const

@@ -8,8 +8,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -19,7 +19,7 @@ class QTreeView;
 
 namespace quillby {
 
-class CommandHost;
+class Command;
 class FindCommand;
 class Grid;
 class JobSession;
@@ -116,7 +116,9 @@ private:
     void selectJob();
     // Reads the job's files into the store, the table and the tree without asking anything.
     void readJobFiles();
-    void runBatchCommand(const std::function<void(CommandHost&)>& command);
+    // Puts the list's commands into the File and Edit menus, among the items built there.
+    void addCommands(const QList<QMenu*>& menus);
+    void runCommand(Command& command);
     void firstPaint();
     // True when the event is the window system's first call to paint the shown window.
     bool isFirstExpose(const QObject* watched, const QEvent* event) const;
@@ -152,6 +154,7 @@ private:
     RowEditing* m_editing = nullptr;
     ReviewTools* m_review = nullptr;
     FindCommand* m_find = nullptr;
+    std::vector<std::unique_ptr<Command>> m_commands;
 
     QAction* m_menTreeView = nullptr;
     QAction* m_menMoveDown = nullptr;

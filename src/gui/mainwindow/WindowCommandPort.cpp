@@ -1,0 +1,63 @@
+#include "mainwindow/WindowCommandPort.h"
+
+#include "app/InputBox.h"
+#include "grid/Grid.h"
+#include "mainwindow/RowEditing.h"
+#include "mainwindow/frmTranslator.h"
+
+namespace quillby {
+
+WindowCommandPort::WindowCommandPort(frmTranslator& window)
+    : m_window(window)
+    , m_host(&window)
+{}
+
+bool WindowCommandPort::ask(const QString& text, const QString& caption, Icon icon, bool yesIsDefault)
+{
+    return m_host.ask(text, caption, icon, yesIsDefault);
+}
+
+void WindowCommandPort::tell(const QString& text, const QString& caption, Icon icon)
+{
+    m_host.tell(text, caption, icon);
+}
+
+void WindowCommandPort::beep()
+{
+    m_host.beep();
+}
+
+void WindowCommandPort::setBusyPointer(bool busy)
+{
+    m_host.setBusyPointer(busy);
+}
+
+int WindowCommandPort::currentRow() const
+{
+    return m_window.grid()->Row();
+}
+
+void WindowCommandPort::goToRow(int row)
+{
+    // As Find moves: the grid's own row change shows the row's texts and path, and a row
+    // that the filter hides shows while it is current.
+    m_window.rowEditing()->setCurrentRow(row);
+    m_window.grid()->SetFocus();
+}
+
+std::optional<QString> WindowCommandPort::askText(const QString& prompt, const QString& caption, const QString& initial)
+{
+    return InputBox::ask(&m_window, prompt, caption, initial);
+}
+
+void WindowCommandPort::reloadJob()
+{
+    m_window.reloadJob();
+}
+
+void WindowCommandPort::commitPending()
+{
+    m_window.rowEditing()->commitPending();
+}
+
+} // namespace quillby
