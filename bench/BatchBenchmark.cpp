@@ -2,10 +2,10 @@
 
 #include "BenchFailure.h"
 
-#include "ini/ProfileAccess.h"
 #include "commands/ExtractDifferentKeys.h"
 #include "commands/PurgeTranslationFile.h"
 #include "commands/ReplaceIdenticals.h"
+#include "ini/ProfileAccess.h"
 #include "job/JobReader.h"
 #include "job/JobStore.h"
 

@@ -8,8 +8,8 @@
 #include "RowMoveBenchmark.h"
 #include "SyntheticJob.h"
 
-#include "ini/ProfileAccess.h"
 #include "ini/IniDocument.h"
+#include "ini/ProfileAccess.h"
 
 #include <INIReader.h>
 

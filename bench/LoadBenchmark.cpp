@@ -2,14 +2,14 @@
 
 #include "BenchFailure.h"
 
-#include "session/JobLoader.h"
 #include "job/JobStore.h"
-#include "session/LoadWindow.h"
 #include "models/SectionTree.h"
 #include "models/TranslationTable.h"
 #include "review/IdenticalMarks.h"
 #include "review/JobProgress.h"
 #include "review/RowWarnings.h"
+#include "session/JobLoader.h"
+#include "session/LoadWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -9,12 +9,12 @@
 #include "SyntheticJob.h"
 
 #include "app/MessageBox.h"
-#include "ini/ProfileAccess.h"
 #include "grid/Grid.h"
 #include "ini/AtomicFile.h"
+#include "ini/ProfileAccess.h"
 #include "job/JobStore.h"
-#include "models/TranslationTable.h"
 #include "mainwindow/frmTranslator.h"
+#include "models/TranslationTable.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,8 +8,8 @@
 //   program has put an earlier state of the file back in between.
 // The whole input is the text, as UTF-8; the encoding and the writes are drawn from its end.
 
-#include "ini/ProfileAccess.h"
 #include "ini/IniDocument.h"
+#include "ini/ProfileAccess.h"
 #include "ini/TextCodec.h"
 
 #include "FuzzCheck.h"

@@ -1,10 +1,10 @@
 #include "JobFixture.h"
 #include "MessageRecorder.h"
 
-#include "app/ProgramPages.h"
 #include "about/frmAbout.h"
 #include "app/BuildInfo.h"
 #include "app/ProgramIcon.h"
+#include "app/ProgramPages.h"
 #include "app/UrlOpener.h"
 #include "mainwindow/frmTranslator.h"
 

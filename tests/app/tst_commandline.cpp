@@ -3,8 +3,8 @@
 
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
-#include "ini/ProfileAccess.h"
 #include "grid/Grid.h"
+#include "ini/ProfileAccess.h"
 #include "mainwindow/frmTranslator.h"
 
 #include <QDir>

@@ -19,8 +19,14 @@ void loadRows(JobSession& session, const QTemporaryDir& dir, const QList<QPair<Q
 {
     QList<JobRow> rows;
     for (const auto& [original, translation] : texts) {
-        rows.append({RowKind::Key, QStringLiteral("S"), original, original, translation,
-                     original == translation ? RowState::Untranslated : RowState::Translated, {}, {}});
+        rows.append({RowKind::Key,
+                     QStringLiteral("S"),
+                     original,
+                     original,
+                     translation,
+                     original == translation ? RowState::Untranslated : RowState::Translated,
+                     {},
+                     {}});
     }
     Job job;
     job.TranslationFile = dir.filePath(QStringLiteral("it.lng"));
@@ -246,8 +252,9 @@ private slots:
         Grid grid;
         grid.resize(400, 200);
         grid.table()->setSession(&session);
-        loadRows(session, m_dir,
-                 {{QStringLiteral("Open"), QStringLiteral("Open")}, {QStringLiteral("Save"), QStringLiteral("Speichern")}});
+        loadRows(
+            session, m_dir,
+            {{QStringLiteral("Open"), QStringLiteral("Open")}, {QStringLiteral("Save"), QStringLiteral("Speichern")}});
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         grid.SetRow(2); // the untranslated cell, in table row 1, is not the selected one

@@ -1,7 +1,7 @@
 #include "TestFiles.h"
 
-#include "ini/ProfileAccess.h"
 #include "ini/IniDocument.h"
+#include "ini/ProfileAccess.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -54,8 +54,8 @@ private slots:
         JobSession session;
         TranslationTable table;
         table.setSession(&session);
-        session.store().reset(Job(), {sectionRow(), keyRow(QStringLiteral("Open"), QStringLiteral("Apri"),
-                                                           RowState::Translated)});
+        session.store().reset(
+            Job(), {sectionRow(), keyRow(QStringLiteral("Open"), QStringLiteral("Apri"), RowState::Translated)});
         table.Cell(TranslationTable::ForeColour, 0, 0, 0, 1, RowColours::HeaderForeColour);
         table.Cell(TranslationTable::FontBold, 0, 0, 1);
         table.Cell(TranslationTable::BackColour, 2, 1, 0, 0, RowColours::HeaderBackColour);
@@ -91,9 +91,9 @@ private slots:
         QCOMPARE(table.Rows(), 1 + TranslationTable::BlankRows); // blank until a job comes
         QCOMPARE(table.TextMatrix(1, 1), QString());
 
-        session.store().reset(Job(), {sectionRow(), keyRow(QStringLiteral("Open"), QStringLiteral("Apri"), state,
-                                                           QStringLiteral("Apri file"),
-                                                           QStringLiteral("the disk is full"))});
+        session.store().reset(Job(),
+                              {sectionRow(), keyRow(QStringLiteral("Open"), QStringLiteral("Apri"), state,
+                                                    QStringLiteral("Apri file"), QStringLiteral("the disk is full"))});
         QCOMPARE(table.Rows(), 3);
 
         for (const int col : {0, 1}) {

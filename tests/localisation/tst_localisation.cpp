@@ -1,7 +1,7 @@
 #include "WindowTest.h"
 
-#include "ini/ProfileAccess.h"
 #include "ini/IniDocument.h"
+#include "ini/ProfileAccess.h"
 #include "localisation/InterfaceLanguages.h"
 #include "localisation/TranslateForm.h"
 #include "mainwindow/frmTranslator.h"

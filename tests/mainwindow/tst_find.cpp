@@ -3,9 +3,9 @@
 
 #include "grid/Grid.h"
 #include "job/JobStore.h"
-#include "models/SectionTree.h"
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/RowEditing.h"
+#include "models/SectionTree.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,9 +2,9 @@
 #include "ModalDriver.h"
 #include "WindowTest.h"
 
-#include "ini/ProfileAccess.h"
 #include "app/Twips.h"
 #include "grid/Grid.h"
+#include "ini/ProfileAccess.h"
 #include "job/JobStore.h"
 #include "job/frmSetup.h"
 #include "localisation/InterfaceLanguages.h"

@@ -1,10 +1,10 @@
 #include "WindowTest.h"
 
-#include "ini/ProfileAccess.h"
 #include "grid/Grid.h"
+#include "ini/ProfileAccess.h"
 #include "job/JobStore.h"
-#include "models/SectionTree.h"
 #include "mainwindow/RowEditing.h"
+#include "models/SectionTree.h"
 #include "session/EditSession.h"
 
 #include <QAction>

@@ -2,16 +2,15 @@
 
 #include "grid/Grid.h"
 #include "job/JobStore.h"
-#include "models/SectionTree.h"
 #include "mainwindow/FileChangedBar.h"
 #include "mainwindow/ProgressPanel.h"
 #include "mainwindow/ReviewTools.h"
-#include "review/EditHistory.h"
-#include "session/JobSession.h"
 #include "mainwindow/SectionProgressDelegate.h"
+#include "models/SectionTree.h"
 #include "review/EditHistory.h"
 #include "review/IdenticalMarks.h"
 #include "review/JobProgress.h"
+#include "session/JobSession.h"
 
 #include <QAction>
 #include <QDir>

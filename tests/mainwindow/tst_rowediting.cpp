@@ -2,11 +2,11 @@
 
 #include "app/MessageBox.h"
 #include "grid/Grid.h"
-#include "session/EditSession.h"
 #include "job/JobStore.h"
-#include "models/SectionTree.h"
 #include "job/ShownText.h"
 #include "mainwindow/RowEditing.h"
+#include "models/SectionTree.h"
+#include "session/EditSession.h"
 
 #include <QAction>
 #include <QClipboard>

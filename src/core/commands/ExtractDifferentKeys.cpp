@@ -1,10 +1,10 @@
 #include "commands/ExtractDifferentKeys.h"
 
 #include "commands/BusyPointer.h"
-#include "commands/CommandHost.h"
 #include "commands/KeyRowsFile.h"
 #include "ini/IniDocument.h"
 #include "job/JobStore.h"
+#include "session/CommandHost.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "commands/ReplaceIdenticals.h"
 
-#include "commands/CommandHost.h"
 #include "job/JobStore.h"
+#include "session/CommandHost.h"
 
 namespace quillby::ReplaceIdenticals {
 

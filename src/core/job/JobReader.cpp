@@ -1,9 +1,9 @@
 #include "job/JobReader.h"
 
-#include "ini/ProfileAccess.h"
 #include "ini/FileReader.h"
 #include "ini/IniDocument.h"
 #include "ini/IniLine.h"
+#include "ini/ProfileAccess.h"
 #include "ini/TextCodec.h"
 #include "job/LanguageFileLine.h"
 #include "job/SafeModeReader.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <QAbstractItemModel>
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "session/EditSession.h"
 
-#include "commands/CommandHost.h"
 #include "job/ShownText.h"
+#include "session/CommandHost.h"
 #include "session/EditorPort.h"
 #include "session/JobSession.h"
 

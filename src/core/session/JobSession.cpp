@@ -1,12 +1,12 @@
 #include "session/JobSession.h"
 
-#include "commands/CommandHost.h"
 #include "job/JobReader.h"
 #include "review/ChangedKeys.h"
 #include "review/EditHistory.h"
 #include "review/JobProgress.h"
 #include "review/RowWarnings.h"
 #include "review/TranslationCheck.h"
+#include "session/CommandHost.h"
 #include "session/SessionOptions.h"
 
 namespace quillby {

@@ -1,7 +1,7 @@
 #include "session/RowNavigator.h"
 
-#include "commands/CommandHost.h"
 #include "review/RowWarnings.h"
+#include "session/CommandHost.h"
 #include "session/EditorPort.h"
 #include "session/JobSession.h"
 

@@ -1,7 +1,7 @@
 #include "session/UndoController.h"
 
-#include "commands/CommandHost.h"
 #include "review/EditHistory.h"
+#include "session/CommandHost.h"
 #include "session/EditorPort.h"
 #include "session/JobSession.h"
 

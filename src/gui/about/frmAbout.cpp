@@ -1,8 +1,8 @@
 #include "about/frmAbout.h"
 
-#include "app/ProgramPages.h"
 #include "app/MessageBox.h"
 #include "app/ProgramIcon.h"
+#include "app/ProgramPages.h"
 #include "app/Twips.h"
 #include "app/UrlOpener.h"
 

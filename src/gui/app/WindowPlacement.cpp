@@ -1,8 +1,8 @@
 #include "app/WindowPlacement.h"
 
 #include "app/ErrorPolicy.h"
-#include "ini/ProfileAccess.h"
 #include "app/Twips.h"
+#include "ini/ProfileAccess.h"
 
 #include <QGuiApplication>
 #include <QScreen>

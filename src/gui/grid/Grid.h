@@ -4,8 +4,8 @@
 
 #include <QPointer>
 
-#include <optional>
 #include <QTableView>
+#include <optional>
 
 namespace quillby {
 
@@ -93,7 +93,7 @@ private:
     QPointer<QWidget> m_editor; // the open editor, if any
     bool m_committed = false;
     std::optional<QString> m_editedText; // what the open editor stored, until it has closed
-    bool m_headerLookStale = false; // the header's colours changed while the grid was hidden
+    bool m_headerLookStale = false;      // the header's colours changed while the grid was hidden
 };
 
 } // namespace quillby

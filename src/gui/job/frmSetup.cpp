@@ -1,8 +1,8 @@
 #include "job/frmSetup.h"
 
 #include "app/MessageBox.h"
-#include "ini/ProfileAccess.h"
 #include "app/Twips.h"
+#include "ini/ProfileAccess.h"
 #include "job/OpenFileDialog.h"
 #include "localisation/TranslateForm.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/InputBox.h"
 #include "grid/Grid.h"
-#include "session/JobSession.h"
-#include "session/SessionOptions.h"
 #include "job/RowSearch.h"
 #include "mainwindow/RowEditing.h"
+#include "session/JobSession.h"
+#include "session/SessionOptions.h"
 
 #include <QWidget>
 
@@ -28,7 +28,8 @@ void FindCommand::menFind(int index)
         m_findStartRow = 1;
     }
 
-    const int found = RowSearch::findRow(m_session.store(), m_session.options().findInTranslation() ? 1 : 0, m_findText, m_findStartRow);
+    const int found = RowSearch::findRow(m_session.store(), m_session.options().findInTranslation() ? 1 : 0, m_findText,
+                                         m_findStartRow);
     if (found) {
         m_grid->SetRow(found);
         m_grid->ShowCell(found, 1);

@@ -33,7 +33,7 @@ private:
     JobSession& m_session;
     Grid* m_grid;          // not owned
     RowEditing* m_editing; // not owned
-    QWidget* m_window; // not owned; parent of the input box
+    QWidget* m_window;     // not owned; parent of the input box
 
     QString m_findText;
     int m_findStartRow = 0;

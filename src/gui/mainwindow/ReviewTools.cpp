@@ -1,6 +1,5 @@
 #include "mainwindow/ReviewTools.h"
 
-#include "commands/CommandHost.h"
 #include "grid/Grid.h"
 #include "mainwindow/FileChangedBar.h"
 #include "mainwindow/ProgressPanel.h"
@@ -11,8 +10,9 @@
 #include "review/EditHistory.h"
 #include "review/JobProgress.h"
 #include "review/RowWarnings.h"
-#include "session/JobSession.h"
+#include "session/CommandHost.h"
 #include "session/EditSession.h"
+#include "session/JobSession.h"
 #include "session/RowNavigator.h"
 #include "session/SessionOptions.h"
 #include "session/UndoController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/CommandHost.h"
+#include "session/CommandHost.h"
 
 class QWidget;
 

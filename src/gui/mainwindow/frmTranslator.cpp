@@ -156,10 +156,11 @@ void frmTranslator::bindToggle(QAction* item, SessionOptions::Option option)
     item->setCheckable(true);
     item->setChecked(m_session->options().isOn(option));
     connect(item, &QAction::triggered, this, [this, option](bool on) { m_session->options().set(option, on); });
-    connect(&m_session->options(), &SessionOptions::toggled, item, [item, option](SessionOptions::Option which, bool on) {
-        if (which == option)
-            item->setChecked(on);
-    });
+    connect(&m_session->options(), &SessionOptions::toggled, item,
+            [item, option](SessionOptions::Option which, bool on) {
+                if (which == option)
+                    item->setChecked(on);
+            });
 }
 
 void frmTranslator::buildControls()

@@ -1,0 +1,319 @@
+#include "RecordingHost.h"
+#include "TestFiles.h"
+
+#include "commands/PurgeTranslationFile.h"
+#include "job/ShownText.h"
+#include "review/EditHistory.h"
+#include "session/EditSession.h"
+#include "session/EditorPort.h"
+#include "session/JobSession.h"
+#include "session/RowNavigator.h"
+#include "session/UndoController.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillby;
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The grid and the box as the rules see them: what was shown, and what the user typed.
+class FakeEditor : public EditorPort
+{
+public:
+    int row = 0;
+    QString shown;
+    QString typed;
+    bool changed = false;
+    bool editable = true;
+    bool focusInBox = false;
+    bool cellOpen = false;
+    int boxUndos = 0;
+    int gridFocus = 0;
+
+    void type(const QString& text)
+    {
+        typed = text;
+        changed = true;
+    }
+
+    int currentRow() const override { return row; }
+    bool setCurrentRow(int to) override
+    {
+        row = to;
+        return true;
+    }
+    void focusGrid() override { ++gridFocus; }
+    bool editingCell() const override { return cellOpen; }
+    QString boxText() const override { return changed ? typed : shown; }
+    bool boxChanged() const override { return changed && editable; }
+    void showInBox(const QString& text, bool canEdit, Cursor) override
+    {
+        shown = text;
+        editable = canEdit;
+        changed = false;
+    }
+    void selectAllInBox() override {}
+    bool typingInBox() const override { return focusInBox && editable; }
+    void undoInBox(bool) override { ++boxUndos; }
+};
+
+} // namespace
+
+// The rules of editing, navigation and undo, without a window: a real session on files
+// of a temporary folder, a fake editor, a host that records its boxes.
+class EditSessionTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Job m_job;
+    std::unique_ptr<JobSession> m_session;
+    FakeEditor m_editor;
+    test::RecordingHost m_host;
+
+    static constexpr char Original[] = "[General]\r\nTitle=Window\r\nOpen=Open\r\nSave=Save\r\n[Menu]\r\nOpen=Open\r\n";
+    static constexpr char Translation[] = "[General]\r\nTitle=Finestra\r\nOpen=Open\r\n; kept by hand\r\n";
+
+    QByteArray translation() const { return test::readBytes(m_job.TranslationFile); }
+
+    // A write check that refuses every write, as a full disk would.
+    int refuseWrites()
+    {
+        return m_session->store().addWriteCheck(
+            [](const QList<JobStore::Edit>&) { return Result::failure(s("No space left on device")); });
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(test::writeBytes(m_dir.filePath(s("en.lng")), Original));
+        QVERIFY(test::writeBytes(m_dir.filePath(s("it.lng")), Translation));
+        m_job.OriginalFile = m_dir.filePath(s("en.lng"));
+        m_job.TranslationFile = m_dir.filePath(s("it.lng"));
+        m_job.ReferenceFile = Job::unchosenPath();
+        m_session = std::make_unique<JobSession>();
+        m_session->setHost(&m_host);
+        QVERIFY(m_session->read(m_job));
+        m_editor = FakeEditor();
+        m_host = test::RecordingHost();
+    }
+
+    // Rows: 1 [General], 2 Title, 3 Open, 4 Save, 5 [Menu], 6 Open.
+    void commitWritesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("new text") << 2 << s("Titolo") << true;
+        QTest::newRow("the text the file holds") << 2 << s("Finestra") << false;
+        QTest::newRow("a section row") << 1 << s("x") << false;
+        QTest::newRow("a key the file lacks") << 4 << s("Salva") << true;
+    }
+
+    void commitWritesOnlyWhatChanged()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(bool, writes);
+        EditSession rules(*m_session, m_editor, m_host);
+        QVERIFY(rules.commit(row, text));
+        QCOMPARE(translation() != QByteArray(Translation), writes);
+        QCOMPARE(m_session->history().canUndo(), writes);
+        QVERIFY(m_host.boxes.isEmpty());
+    }
+
+    void aFailedCommitKeepsTheTextAndTellsWhy()
+    {
+        EditSession rules(*m_session, m_editor, m_host);
+        QSignalSpy failed(&rules, &EditSession::failed);
+        const int check = refuseWrites();
+        QVERIFY(!rules.commit(2, s("Titolo")));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(translation(), QByteArray(Translation));
+        const JobRow& row = m_session->store().row(2);
+        QCOMPARE(row.state, RowState::NotSaved);
+        QCOMPARE(row.unsavedText, s("Titolo"));
+        QCOMPARE(m_host.boxes.size(), 1);
+        QVERIFY(m_host.boxes.first().text.contains(s("General\\Title")));
+        QVERIFY(m_host.boxes.first().text.contains(s("No space left on device")));
+
+        // The same text again is tried again, since the file does not hold it.
+        m_session->store().removeWriteCheck(check);
+        QVERIFY(rules.commit(2, s("Titolo")));
+        QCOMPARE(m_session->store().row(2).state, RowState::Edited);
+        QVERIFY(translation().contains("Title=Titolo\r\n"));
+    }
+
+    void theBoxBelongsToItsRow()
+    {
+        EditSession rules(*m_session, m_editor, m_host);
+        rules.showRow(2);
+        QCOMPARE(m_editor.shown, s("Finestra"));
+        m_editor.type(s("Titolo"));
+        // Moving on commits the box for the row it showed, not for the new one.
+        rules.showRow(3);
+        QCOMPARE(m_session->store().row(2).translation, s("Titolo"));
+        QCOMPARE(m_editor.shown, s("Open"));
+        QCOMPARE(rules.boxRow(), 3);
+
+        // An emptied box is not written by leaving it, only by Enter.
+        m_editor.type(QString());
+        QVERIFY(rules.commitBox());
+        QCOMPARE(m_session->store().row(3).translation, s("Open"));
+        rules.enterInBox(false);
+        QCOMPARE(m_session->store().row(3).translation, QString());
+        QCOMPARE(m_editor.gridFocus, 1);
+
+        // Escape shows the row's text again; a write of the row by others shows in the box.
+        m_editor.type(s("typed"));
+        rules.revertBox();
+        QCOMPARE(m_editor.boxText(), QString());
+        QVERIFY(m_session->store().setTranslation(3, s("Apri")));
+        QCOMPARE(m_editor.shown, s("Apri"));
+    }
+
+    void ctrlEnterMovesOnlyAfterAWrite_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("written") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void ctrlEnterMovesOnlyAfterAWrite()
+    {
+        QFETCH(bool, fails);
+        EditSession rules(*m_session, m_editor, m_host);
+        m_editor.row = 2;
+        rules.showRow(2);
+        if (fails)
+            refuseWrites();
+        m_editor.type(s("Titolo"));
+        rules.enterInBox(true);
+        QCOMPARE(m_editor.row, fails ? 2 : 3);
+        QCOMPARE(m_session->store().row(2).state, fails ? RowState::NotSaved : RowState::Edited);
+        QCOMPARE(m_editor.gridFocus, 0);
+    }
+
+    void aTextTooLongToLayOutIsNotEditedInTheBox()
+    {
+        const QString huge(ShownText::EditLimit + 1, QLatin1Char('x'));
+        QVERIFY(m_session->store().setTranslation(2, huge));
+        EditSession rules(*m_session, m_editor, m_host);
+        rules.showRow(2);
+        QVERIFY(!rules.boxEditable());
+        m_editor.changed = true; // a read-only box cannot change; nothing may be written
+        QVERIFY(rules.commitBox());
+        QCOMPARE(m_session->store().row(2).translation, huge);
+    }
+
+    void nextUntranslatedGoesRoundWithABeep_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("beeps");
+        // Untranslated: 3 Open, 4 Save, 6 Open.
+        QTest::newRow("down from the top") << 1 << true << 3 << 0;
+        QTest::newRow("down from the last") << 6 << true << 3 << 1;
+        QTest::newRow("up from the first") << 3 << false << 6 << 1;
+        QTest::newRow("up") << 6 << false << 4 << 0;
+    }
+
+    void nextUntranslatedGoesRoundWithABeep()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, forward);
+        m_editor.row = from;
+        RowNavigator navigator(*m_session, m_editor, m_host);
+        navigator.goToUntranslated(forward);
+        QTEST(m_editor.row, "to");
+        QTEST(m_host.beeps, "beeps");
+    }
+
+    void aMarkedKeyIsNoLongerUntranslated()
+    {
+        QVERIFY(m_session->setMarked(3, true));
+        QVERIFY(m_session->isDone(3));
+        m_editor.row = 2;
+        RowNavigator(*m_session, m_editor, m_host).goToUntranslated(true);
+        QCOMPARE(m_editor.row, 4);
+        QVERIFY(!m_session->setMarked(2, true)); // a translated key takes no mark
+    }
+
+    void undoTakesTheRightStep_data()
+    {
+        QTest::addColumn<bool>("typingInBox");
+        QTest::addColumn<bool>("cellOpen");
+        QTest::addColumn<bool>("undone");
+        QTest::addColumn<int>("boxUndos");
+        QTest::newRow("from the grid") << false << false << true << 0;
+        QTest::newRow("typing in the box") << true << false << false << 1;
+        QTest::newRow("a cell editor open") << false << true << false << 0;
+    }
+
+    void undoTakesTheRightStep()
+    {
+        QFETCH(bool, typingInBox);
+        QFETCH(bool, cellOpen);
+        QFETCH(bool, undone);
+        QVERIFY(m_session->store().setTranslation(4, s("Salva")));
+        m_editor.row = 2;
+        m_editor.focusInBox = typingInBox;
+        m_editor.cellOpen = cellOpen;
+        UndoController(*m_session, m_editor, m_host).undo();
+        QCOMPARE(m_session->store().row(4).translation == s("Save"), undone);
+        QCOMPARE(m_editor.row, undone ? 4 : 2);
+        QTEST(m_editor.boxUndos, "boxUndos");
+    }
+
+    void undoWithNothingToUndoBeepsAndAFailedUndoIsTold()
+    {
+        UndoController undoing(*m_session, m_editor, m_host);
+        undoing.undo();
+        QCOMPARE(m_host.beeps, 1);
+        QVERIFY(m_session->store().setTranslation(4, s("Salva")));
+        refuseWrites();
+        undoing.undo();
+        QCOMPARE(m_host.boxes.size(), 1);
+        QVERIFY(m_host.boxes.first().text.contains(s("No space left on device")));
+        QCOMPARE(m_session->store().row(4).translation, s("Salva"));
+        QVERIFY(m_session->history().canUndo());
+    }
+
+    // A purge goes through the store: afterwards a row whose earlier write failed holds what
+    // the file holds, so nothing is shown as lost and closing has nothing to warn of.
+    void aPurgeAfterAFailedWriteLeavesTheStoreAsTheFile()
+    {
+        JobStore& store = m_session->store();
+        const int check = refuseWrites();
+        QVERIFY(!store.setTranslation(2, s("Titolo")));
+        QCOMPARE(store.notSavedCount(), 1);
+        store.removeWriteCheck(check);
+
+        QVERIFY(PurgeTranslationFile::purge(store));
+        QCOMPARE(translation(),
+                 QByteArray("[General]\r\nTitle=Titolo\r\nOpen=Open\r\nSave=Save\r\n[Menu]\r\nOpen=Open\r\n"));
+        QCOMPARE(store.notSavedCount(), 0);
+        QCOMPARE(store.row(2).state, RowState::Edited);
+        QCOMPARE(store.row(2).translation, s("Titolo"));
+        QVERIFY(m_session->noteOf(2).isEmpty());
+        // One undo step: the purge's change of the row.
+        QCOMPARE(m_session->history().undoSteps().size(), 1);
+
+        // A purge that the checks refuse changes nothing at all.
+        refuseWrites();
+        const QByteArray before = translation();
+        QVERIFY(!PurgeTranslationFile::purge(store));
+        QCOMPARE(translation(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(EditSessionTest)
+#include "tst_editsession.moc"
