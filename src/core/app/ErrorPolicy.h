@@ -2,11 +2,9 @@
 
 namespace quillby::ErrorPolicy {
 
-// The program-wide switch: while it is set, a procedure that meets a failing step skips that
-// step and goes on. It is set in every normal run; a build with QUILLBY_DEVELOPMENT_RUN
-// defined leaves it clear, so that failed steps are logged.
-bool ErrorTolerant();
-void setErrorTolerant(bool tolerant);
+// The program-wide switch: once the program has started, a procedure that meets a failing
+// step skips that step and goes on; before that (in tests of the parts) failed steps are
+// logged.
 void InitErrorPolicy();
 
 // Reports a failed step. In a tolerant run it is skipped silently; otherwise it is logged

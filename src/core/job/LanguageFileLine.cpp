@@ -5,11 +5,6 @@
 
 namespace quillby {
 
-QStringView sectionNameOf(QStringView sectionLine)
-{
-    return IniLine::sectionName(sectionLine);
-}
-
 LanguageFileLine LanguageFileLine::classify(QStringView line, bool afterFirstSection)
 {
     LanguageFileLine result;

@@ -27,8 +27,4 @@ struct LanguageFileLine
     static LanguageFileLine classify(QStringView line, bool afterFirstSection);
 };
 
-// The line without its first and last character (a surrogate pair counting as one); "" for
-// the single character "[".
-QStringView sectionNameOf(QStringView sectionLine);
-
 } // namespace quillby
