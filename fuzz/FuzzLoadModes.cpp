@@ -43,7 +43,9 @@ bool namesMustAgree(const QString& text)
         switch (IniLine::classify(line, afterFirstSection)) {
         case IniLine::Kind::Section: {
             afterFirstSection = true;
-            const QStringView name = IniLine::sectionName(line);
+            // The name both modes look the section up by, not the original's cut: "[] ] " is
+            // the spaced name "] ", which only normal mode trims.
+            const QStringView name = IniLine::lookupSectionName(line);
             const QString key = IniLine::nameKey(name);
             if (spaced(name) || sections.contains(key))
                 return false;
@@ -67,10 +69,17 @@ bool namesMustAgree(const QString& text)
     return true;
 }
 
+// Texts as UTF-16 code units in hex: the disagreements are often in characters that print as nothing.
+QByteArray units(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2).toHex(' ');
+}
+
 [[noreturn]] void fail(const JobRow& row, const QString& normal, const QString& safe)
 {
-    std::fprintf(stderr, "normal and safe mode disagree on [%s] %s: normal '%s', safe '%s'\n", qPrintable(row.section),
-                 qPrintable(row.key), qPrintable(normal), qPrintable(safe));
+    std::fprintf(stderr, "normal and safe mode disagree on [%s] %s: normal '%s' (%s), safe '%s' (%s)\n",
+                 qPrintable(row.section), qPrintable(row.key), qPrintable(normal), units(normal).constData(),
+                 qPrintable(safe), units(safe).constData());
     std::abort();
 }
 
