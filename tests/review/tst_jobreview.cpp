@@ -173,6 +173,14 @@ private slots:
                 rows << row;
         }
         QCOMPARE(rows, shown);
+
+        // Row by row the same, and the current row (2, in section 1) shows with its section.
+        const RowFilter filter(*m_store, progress, warnings);
+        for (int row = 1; row <= visible.size(); ++row) {
+            QCOMPARE(filter.rowShows(RowFilter::Mode(mode), row, 0), bool(visible[row - 1]));
+            const bool current = row == 1 || row == 2;
+            QCOMPARE(filter.rowShows(RowFilter::Mode(mode), row, 2), visible[row - 1] || current);
+        }
     }
 
     void searchGoesRoundAtTheEnds_data()

@@ -53,7 +53,7 @@ void FileChangeDetector::acceptCurrent(File file)
 
 bool FileChangeDetector::checkNow(File file)
 {
-    if (m_paths[file].isEmpty() || m_writing[file])
+    if (m_paths[file].isEmpty())
         return false;
     const Stamp now = stampOf(m_paths[file]);
     if (now == m_known[file])

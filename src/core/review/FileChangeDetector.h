@@ -34,9 +34,6 @@ public:
     void watch(const Job& job);
     // The file as it is now is our own doing.
     void acceptCurrent(File file);
-    // While we write the file ourselves, nothing about it counts as a change: a message shown
-    // on the way would otherwise let the watcher report our own write before acceptCurrent().
-    void setWriting(File file, bool writing) { m_writing[file] = writing; }
     // Compares the file with the version we know. A difference is reported by changed(),
     // once, and the result is true.
     bool checkNow(File file);
@@ -64,7 +61,6 @@ private:
     std::array<QString, FileCount> m_paths;
     std::array<Stamp, FileCount> m_known;
     std::array<bool, FileCount> m_changed{};
-    std::array<bool, FileCount> m_writing{};
 };
 
 } // namespace quillby

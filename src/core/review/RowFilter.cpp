@@ -31,6 +31,19 @@ bool RowFilter::keyRowPasses(Mode mode, int row) const
     return false;
 }
 
+bool RowFilter::rowShows(Mode mode, int row, int currentRow) const
+{
+    if (mode == All || row == currentRow)
+        return true;
+    if (m_store.isKeyRow(row))
+        return keyRowPasses(mode, row);
+    for (int key = row + 1; m_store.isKeyRow(key); ++key) {
+        if (key == currentRow || keyRowPasses(mode, key))
+            return true;
+    }
+    return false;
+}
+
 QList<bool> RowFilter::visibleRows(Mode mode) const
 {
     const int count = m_store.rowCount();

@@ -26,6 +26,9 @@ public:
     bool keyRowPasses(Mode mode, int row) const;
     // Whether each row shows, by row - 1.
     QList<bool> visibleRows(Mode mode) const;
+    // Whether one row shows while currentRow is current: the current row always does, and a
+    // section row while one of its key rows shows or is current.
+    bool rowShows(Mode mode, int row, int currentRow) const;
 
 private:
     const JobStore& m_store;

@@ -184,18 +184,8 @@ void ReviewTools::updateActions()
 
 bool ReviewTools::rowShows(int row) const
 {
-    const RowFilter::Mode mode = m_session.options().filter();
-    if (mode == RowFilter::All || row == m_controls.grid->Row())
-        return true;
-    const JobStore& store = m_session.store();
-    const RowFilter filter(store, m_session.progress(), m_session.warnings());
-    if (store.isKeyRow(row))
-        return filter.keyRowPasses(mode, row);
-    for (int key = row + 1; store.isKeyRow(key); ++key) {
-        if (filter.keyRowPasses(mode, key) || key == m_controls.grid->Row())
-            return true;
-    }
-    return false;
+    return RowFilter(m_session.store(), m_session.progress(), m_session.warnings())
+        .rowShows(m_session.options().filter(), row, m_controls.grid->Row());
 }
 
 void ReviewTools::applyFilter()
