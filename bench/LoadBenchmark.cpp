@@ -2,21 +2,21 @@
 
 #include "BenchFailure.h"
 
+#include "job/JobReader.h"
 #include "job/JobStore.h"
 #include "models/SectionTree.h"
 #include "models/TranslationTable.h"
-#include "review/IdenticalMarks.h"
-#include "review/JobProgress.h"
 #include "review/RowWarnings.h"
 #include "session/JobLoader.h"
+#include "session/JobSession.h"
 #include "session/LoadWindow.h"
+#include "session/SessionOptions.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace quillby::bench {
@@ -42,36 +42,64 @@ private:
     QString m_caption;
 };
 
-// The window's load: the table, the tree and the store; with review, also the progress
-// counts and the checks of every row, which follow the store.
-bool load(const QString& original, const QString& translation, bool safeMode, bool review, TranslationTable& table,
-          SectionTree& tree, JobStore& store)
+// What the window loads into: the session, with its progress counts and the checks of every
+// row, and the table and the tree over it.
+struct WindowModels
+{
+    JobSession session;
+    TranslationTable table;
+    SectionTree tree;
+
+    WindowModels()
+    {
+        table.setSession(&session);
+        tree.setSession(&session);
+    }
+};
+
+Job jobOf(const QString& original, const QString& translation)
 {
     Job job;
     job.OriginalFile = original;
     job.TranslationFile = translation;
+    return job;
+}
+
+bool loadWindowModels(const QString& original, const QString& translation, bool safeMode, WindowModels& models)
+{
     NullWindow window;
-    IdenticalMarks marks;
-    std::optional<JobProgress> progress;
-    std::optional<RowWarnings> warnings;
-    if (review) {
-        // Hints only, as in the window: a job without marks has none.
-        static_cast<void>(marks.load(translation));
-        progress.emplace(&store, &marks);
-        warnings.emplace(&store);
-    }
-    return JobLoader::LoadFile(job, {safeMode, QString(), &store}, table, tree, window);
+    models.session.options().set(SessionOptions::SafeMode, safeMode);
+    return JobLoader::load(jobOf(original, translation), {}, models.session, window) &&
+           models.tree.Count() == models.session.store().rowCount();
+}
+
+// The rows alone, as the store takes them: no counts, no checks, no views.
+bool loadStore(const QString& original, const QString& translation, JobStore& store)
+{
+    const Job job = jobOf(original, translation);
+    JobReader::Outcome outcome = JobReader::read(job, false);
+    if (!outcome.originalFound)
+        return false;
+    store.reset(job, std::move(outcome.rows));
+    return true;
 }
 
 double timeLoad(const SyntheticJob& job, bool safeMode, bool review, const Timer& medianMs)
 {
     // Fresh models each run, as the first load of a session sees them.
     return medianMs([&] {
-        TranslationTable table;
-        SectionTree tree;
-        JobStore store;
-        if (!load(job.originalFile, job.translationFile, safeMode, review, table, tree, store) ||
-            tree.Count() < qsizetype(job.keys.size()))
+        bool loaded = false;
+        qsizetype rows = 0;
+        if (review) {
+            WindowModels models;
+            loaded = loadWindowModels(job.originalFile, job.translationFile, safeMode, models);
+            rows = models.session.store().rowCount();
+        } else {
+            JobStore store;
+            loaded = loadStore(job.originalFile, job.translationFile, store);
+            rows = store.rowCount();
+        }
+        if (!loaded || rows < qsizetype(job.keys.size()))
             die("the load failed");
     });
 }
@@ -80,10 +108,8 @@ double timeLoad(const SyntheticJob& job, bool safeMode, bool review, const Timer
 void checksAgainstLoad(const SyntheticJob& job, const char* label, const Timer& medianMs, const Reporter& report)
 {
     const double loadOnly = timeLoad(job, false, false, medianMs);
-    TranslationTable table;
-    SectionTree tree;
     JobStore store;
-    if (!load(job.originalFile, job.translationFile, false, false, table, tree, store))
+    if (!loadStore(job.originalFile, job.translationFile, store))
         die("the load failed");
     RowWarnings warnings(&store);
     const double checks = medianMs([&] { warnings.checkAll(); });
@@ -145,19 +171,15 @@ double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const cha
 
 bool timeOneCoreLoad(const SyntheticJob& job)
 {
-    TranslationTable table;
-    SectionTree tree;
-    JobStore store;
-    return load(job.originalFile, job.translationFile, false, true, table, tree, store) &&
-           tree.Count() >= qsizetype(job.keys.size());
+    WindowModels models;
+    return loadWindowModels(job.originalFile, job.translationFile, false, models) &&
+           models.tree.Count() >= qsizetype(job.keys.size());
 }
 
 int loadAndPrintPeakRss(const QString& originalFile, const QString& translationFile)
 {
-    TranslationTable table;
-    SectionTree tree;
-    JobStore store;
-    if (!load(originalFile, translationFile, false, true, table, tree, store))
+    WindowModels models;
+    if (!loadWindowModels(originalFile, translationFile, false, models))
         return 1;
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
