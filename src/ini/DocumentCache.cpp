@@ -4,6 +4,7 @@
 #include "ini/FileReader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillby {
 
@@ -66,6 +67,18 @@ Result DocumentCache::write(const QString& path, const std::function<Result(IniD
     }
     // The old bytes' buffer takes the next write.
     std::swap(entry->bytes, m_spare);
+    return Result::success();
+}
+
+Result DocumentCache::replace(const QString& path, IniDocument document)
+{
+    std::erase_if(m_entries, [&](const Entry& e) { return e.path == path; });
+    document.toBytes(m_spare);
+    if (Result written = AtomicFile::write(path, m_spare); !written)
+        return written;
+    if (qsizetype(m_entries.size()) >= m_capacity)
+        m_entries.pop_back();
+    m_entries.insert(m_entries.begin(), Entry{path, std::exchange(m_spare, QByteArray()), std::move(document)});
     return Result::success();
 }
 

@@ -30,6 +30,11 @@ public:
     // When the change fails, the file is not written and the kept document is dropped.
     Result write(const QString& path, const std::function<Result(IniDocument&)>& change);
 
+    // Writes a whole new document as the file, atomically, and keeps it as the file's parse:
+    // the old file is neither read nor parsed. On failure the file is as it was and nothing
+    // of it is kept.
+    Result replace(const QString& path, IniDocument document);
+
     void clear() { m_entries.clear(); }
 
 private:

@@ -44,6 +44,7 @@ private slots:
     void seesEveryChangeOnDisk();
     void failedWriteLeavesNothingBehind();
     void keepsSeveralFiles();
+    void aReplacedFileIsKeptAsWritten();
 };
 
 void DocumentCacheTest::seesEveryChangeOnDisk_data()
@@ -138,6 +139,32 @@ void DocumentCacheTest::keepsSeveralFiles()
                               QStringLiteral("[S]\r\nk0=%1\r\nk1=%1\r\nk2=%1\r\n").arg(i).toUtf8());
         QCOMPARE(valueOf(cache, paths[i], QStringLiteral("k2")), QString::number(i));
     }
+}
+
+// A whole new document replaces the file, and later writes build on it, not on the old file.
+void DocumentCacheTest::aReplacedFileIsKeptAsWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.ini"));
+    QVERIFY(test::writeBytes(path, "; old\r\n[S]\r\na=1\r\nb=2\r\n"));
+    DocumentCache cache(1);
+    QCOMPARE(valueOf(cache, path, QStringLiteral("a")), QStringLiteral("1"));
+    IniDocument rebuilt;
+    QVERIFY(rebuilt.setValue(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("9")));
+    QVERIFY(cache.replace(path, std::move(rebuilt)));
+    QUILLBY_COMPARE_BYTES(test::readBytes(path), QByteArray("[S]\r\na=9\r\n"));
+    QVERIFY(write(cache, path, QStringLiteral("b"), QStringLiteral("3")));
+    QUILLBY_COMPARE_BYTES(test::readBytes(path), QByteArray("[S]\r\na=9\r\nb=3\r\n"));
+
+    // Another program's change after the replace is seen, as after any write.
+    QVERIFY(test::writeBytes(path, "[S]\r\na=x\r\n"));
+    QCOMPARE(valueOf(cache, path, QStringLiteral("a")), QStringLiteral("x"));
+
+    // A replace that cannot be written leaves the file and keeps nothing of the new text.
+    IniDocument refused;
+    QVERIFY(refused.setValue(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("lost")));
+    QVERIFY(!cache.replace(dir.filePath(QStringLiteral("no folder/job.ini")), std::move(refused)));
+    QCOMPARE(valueOf(cache, path, QStringLiteral("a")), QStringLiteral("x"));
 }
 
 QTEST_APPLESS_MAIN(DocumentCacheTest)

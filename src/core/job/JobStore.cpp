@@ -174,12 +174,8 @@ Result JobStore::rewriteTranslation(const RewriteBuilder& build, RowState writte
     }
     if (Result writable = checkWritable(changed); !writable)
         return writable;
-    const Result result = m_documents->write(m_job.TranslationFile, [&](IniDocument& document) {
-        document = std::move(*rewrite.document);
-        return Result::success();
-    });
-    if (!result)
-        return result;
+    if (Result replaced = m_documents->replace(m_job.TranslationFile, std::move(*rewrite.document)); !replaced)
+        return replaced;
     emit fileWritten();
     QList<Change> changes;
     changes.reserve(changed.size());
