@@ -649,10 +649,8 @@ void frmTranslator::saveSettingsAndRelease()
 
 void frmTranslator::setBusyPointer(bool busy)
 {
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    // The loader's pointer is the commands' pointer.
+    m_host->setBusyPointer(busy);
 }
 
 void frmTranslator::freezeDrawing()
