@@ -60,4 +60,54 @@ void WindowCommandPort::commitPending()
     m_window.rowEditing()->commitPending();
 }
 
+void WindowCommandPort::freezeDrawing()
+{
+    m_window.freezeDrawing();
+}
+
+void WindowCommandPort::unfreezeDrawing()
+{
+    m_window.unfreezeDrawing();
+}
+
+void WindowCommandPort::setPanesVisible(bool visible)
+{
+    m_window.setPanesVisible(visible);
+}
+
+QString WindowCommandPort::caption() const
+{
+    return m_window.windowTitle();
+}
+
+void WindowCommandPort::setCaption(const QString& caption)
+{
+    m_window.setWindowTitle(caption);
+}
+
+void WindowCommandPort::setCurrentRow(int row)
+{
+    m_window.grid()->SetRow(row);
+}
+
+void WindowCommandPort::showCell(int row, int col)
+{
+    m_window.grid()->ShowCell(row, col);
+}
+
+void WindowCommandPort::selectNode(int node)
+{
+    m_window.rowEditing()->showNode(node);
+}
+
+void WindowCommandPort::nodeClick(int node)
+{
+    m_window.rowEditing()->selectRowFromNode(node);
+}
+
+void WindowCommandPort::focusTable()
+{
+    m_window.grid()->SetFocus();
+}
+
 } // namespace quillby

@@ -2,15 +2,17 @@
 
 #include "commands/CommandPort.h"
 #include "mainwindow/WindowCommandHost.h"
+#include "session/LoadWindow.h"
 
 namespace quillby {
 
 class frmTranslator;
 
-// Gives commands what they need of the main window: its boxes, beep and busy pointer as
-// WindowCommandHost gives them, its input box (through InputBox, so that tests answer it),
-// and its grid's current row, reload and pending edit.
-class WindowCommandPort : public CommandPort
+// The main window's one port: to the session, the rules and the commands it gives its boxes,
+// beep and busy pointer as WindowCommandHost gives them, its input box (through InputBox, so
+// that tests answer it), and its grid's current row, reload and pending edit; to the loader
+// it gives the window held still, the caption and the row to show.
+class WindowCommandPort : public CommandPort, public LoadWindow
 {
 public:
     explicit WindowCommandPort(frmTranslator& window);
@@ -25,6 +27,18 @@ public:
     std::optional<QString> askText(const QString& prompt, const QString& caption, const QString& initial) override;
     void reloadJob() override;
     void commitPending() override;
+
+    // LoadWindow; setBusyPointer() serves both.
+    void freezeDrawing() override;
+    void unfreezeDrawing() override;
+    void setPanesVisible(bool visible) override;
+    QString caption() const override;
+    void setCaption(const QString& caption) override;
+    void setCurrentRow(int row) override;
+    void showCell(int row, int col) override;
+    void selectNode(int node) override;
+    void nodeClick(int node) override;
+    void focusTable() override;
 
 private:
     frmTranslator& m_window;

@@ -20,7 +20,6 @@
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
-#include "mainwindow/WindowCommandHost.h"
 #include "mainwindow/WindowCommandPort.h"
 #include "models/SectionTree.h"
 #include "session/JobLoader.h"
@@ -98,7 +97,7 @@ frmTranslator::frmTranslator(QWidget* parent)
     : QMainWindow(parent)
     , m_tree(new SectionTree(this))
     , m_session(new JobSession(this))
-    , m_host(std::make_unique<WindowCommandHost>(this))
+    , m_port(std::make_unique<WindowCommandPort>(*this))
 {
     setObjectName(QStringLiteral("frmTranslator"));
     setWindowTitle(MessageBox::applicationTitle());
@@ -109,15 +108,15 @@ frmTranslator::frmTranslator(QWidget* parent)
     resize(Twips::toPixelsX(DesignWidth), Twips::toPixelsY(DesignHeight));
     buildControls();
     buildMenus();
-    m_session->setHost(m_host.get());
+    m_session->setHost(m_port.get());
     // The table and the tree show the session's rows from its first load on.
     m_grid->table()->setSession(m_session);
     m_tree->setSession(m_session);
     m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
-                               *m_session, *m_host, this);
+                               *m_session, *m_port, this);
     m_review = new ReviewTools(
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
-        *m_session, *m_editing, *m_host, [this] { reloadJob(); });
+        *m_session, *m_editing, *m_port, [this] { reloadJob(); });
     m_find = new FindCommand(*m_session, m_grid, m_editing, this);
     new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, this);
 }
@@ -437,7 +436,7 @@ void frmTranslator::reloadJob()
 void frmTranslator::readJobFiles()
 {
     QStringList problems;
-    JobLoader::load(m_session->chosenJob(), {SettingsFile(), &problems}, *m_session, *this);
+    JobLoader::load(m_session->chosenJob(), {SettingsFile(), &problems}, *m_session, *m_port);
     reportLoadProblems(problems);
 }
 
@@ -504,8 +503,7 @@ void frmTranslator::addCommands(const QList<QMenu*>& menus)
 
 void frmTranslator::runCommand(Command& command)
 {
-    WindowCommandPort port(*this);
-    command.run(*m_session, port);
+    command.run(*m_session, *m_port);
 }
 
 double frmTranslator::innerWidthTwips() const
@@ -647,12 +645,6 @@ void frmTranslator::saveSettingsAndRelease()
         m_instance->release();
 }
 
-void frmTranslator::setBusyPointer(bool busy)
-{
-    // The loader's pointer is the commands' pointer.
-    m_host->setBusyPointer(busy);
-}
-
 void frmTranslator::freezeDrawing()
 {
     WindowUpdateLock::lock(this);
@@ -666,41 +658,6 @@ void frmTranslator::unfreezeDrawing()
 void frmTranslator::setPanesVisible(bool visible)
 {
     m_splitter->setVisible(visible);
-}
-
-QString frmTranslator::caption() const
-{
-    return windowTitle();
-}
-
-void frmTranslator::setCaption(const QString& caption)
-{
-    setWindowTitle(caption);
-}
-
-void frmTranslator::setCurrentRow(int row)
-{
-    m_grid->SetRow(row);
-}
-
-void frmTranslator::showCell(int row, int col)
-{
-    m_grid->ShowCell(row, col);
-}
-
-void frmTranslator::selectNode(int node)
-{
-    m_editing->showNode(node);
-}
-
-void frmTranslator::nodeClick(int node)
-{
-    m_editing->selectRowFromNode(node);
-}
-
-void frmTranslator::focusTable()
-{
-    m_grid->SetFocus();
 }
 
 } // namespace quillby

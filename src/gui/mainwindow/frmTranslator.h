@@ -1,7 +1,6 @@
 #pragma once
 
 #include "job/Job.h"
-#include "session/LoadWindow.h"
 #include "session/SessionOptions.h"
 
 #include <QList>
@@ -25,7 +24,7 @@ class Grid;
 class JobSession;
 class JobStore;
 
-class WindowCommandHost;
+class WindowCommandPort;
 class ReviewTools;
 class RowEditing;
 class SectionTree;
@@ -36,7 +35,7 @@ class xSplitter;
 // original and translated texts and the translation grid, with the reference translation in
 // the status bar. The job is loaded at the first paint; the settings are read at startUp and
 // written when the window closes.
-class frmTranslator : public QMainWindow, public LoadWindow
+class frmTranslator : public QMainWindow
 {
     Q_OBJECT
 
@@ -82,18 +81,10 @@ public:
     ReviewTools* reviewTools() const { return m_review; }
     FindCommand* findCommand() const { return m_find; }
 
-    // LoadWindow
-    void setBusyPointer(bool busy) override;
-    void freezeDrawing() override;
-    void unfreezeDrawing() override;
-    void setPanesVisible(bool visible) override;
-    QString caption() const override;
-    void setCaption(const QString& caption) override;
-    void setCurrentRow(int row) override;
-    void showCell(int row, int col) override;
-    void selectNode(int node) override;
-    void nodeClick(int node) override;
-    void focusTable() override;
+    // Holds the window's drawing still while many of its parts change.
+    void freezeDrawing();
+    void unfreezeDrawing();
+    void setPanesVisible(bool visible);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,7 +141,9 @@ private:
     QLabel* m_statusPanel = nullptr;
     SectionTree* m_tree = nullptr;
     JobSession* m_session = nullptr;
-    std::unique_ptr<WindowCommandHost> m_host;
+    // The one port through which the session, the rules, the loader and the commands reach
+    // the window.
+    std::unique_ptr<WindowCommandPort> m_port;
     RowEditing* m_editing = nullptr;
     ReviewTools* m_review = nullptr;
     FindCommand* m_find = nullptr;
