@@ -164,6 +164,28 @@ private slots:
         QCOMPARE(grid()->Row(), 8);
     }
 
+    // Going on from the box selects the next row's text, so that typing replaces it; and
+    // right after Ctrl+Enter, Ctrl+Z in the box takes the committed edit back.
+    void goingOnFromTheBoxSelectsItsTextAndUndoesTheCommit()
+    {
+        QVERIFY(grid()->SetRow(2));
+        box()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box()->hasFocus());
+        QTest::keyClick(box(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(grid()->Row(), 3);
+        QTRY_VERIFY(box()->hasFocus());
+        QTest::keyClicks(box(), s("Va bene"));
+        QTest::keyClick(box(), Qt::Key_Return, Qt::ControlModifier);
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("OK=OK", "OK=Va bene"));
+        QCOMPARE(grid()->Row(), 4);
+        QVERIFY(box()->hasFocus());
+
+        QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier);
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
+        QCOMPARE(grid()->Row(), 3);
+        QCOMPARE(box()->toPlainText(), s("OK"));
+    }
+
     void copyOriginalOrReferenceFillsTheBoxOnly()
     {
         QVERIFY(grid()->SetRow(7));

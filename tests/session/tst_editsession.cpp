@@ -250,22 +250,27 @@ private slots:
     void undoTakesTheRightStep_data()
     {
         QTest::addColumn<bool>("typingInBox");
+        QTest::addColumn<bool>("boxChanged");
         QTest::addColumn<bool>("cellOpen");
         QTest::addColumn<bool>("undone");
         QTest::addColumn<int>("boxUndos");
-        QTest::newRow("from the grid") << false << false << true << 0;
-        QTest::newRow("typing in the box") << true << false << false << 1;
-        QTest::newRow("a cell editor open") << false << true << false << 0;
+        QTest::newRow("from the grid") << false << false << false << true << 0;
+        QTest::newRow("typing in the box") << true << true << false << false << 1;
+        // Right after Ctrl+Enter the box has the focus but no change of its own.
+        QTest::newRow("in the box, nothing typed") << true << false << false << true << 0;
+        QTest::newRow("a cell editor open") << false << false << true << false << 0;
     }
 
     void undoTakesTheRightStep()
     {
         QFETCH(bool, typingInBox);
+        QFETCH(bool, boxChanged);
         QFETCH(bool, cellOpen);
         QFETCH(bool, undone);
         QVERIFY(m_session->store().setTranslation(4, s("Salva")));
         m_editor.row = 2;
         m_editor.focusInBox = typingInBox;
+        m_editor.changed = boxChanged;
         m_editor.cellOpen = cellOpen;
         UndoController(*m_session, m_editor, m_host).undo();
         QCOMPARE(m_session->store().row(4).translation == s("Save"), undone);

@@ -17,7 +17,9 @@ UndoController::UndoController(JobSession& session, EditorPort& editor, CommandH
 
 void UndoController::step(bool forward)
 {
-    if (m_editor.typingInBox()) {
+    // The box's own undo only while it holds a change: right after a commit the translator
+    // means the commit.
+    if (m_editor.typingInBox() && m_editor.boxChanged()) {
         m_editor.undoInBox(forward);
         return;
     }

@@ -7,8 +7,8 @@ class EditorPort;
 class JobSession;
 class RowNavigator;
 
-// Undo and redo as the Edit menu offers them: a box being typed in keeps its own undo of
-// the typing, an open cell editor keeps its own too; otherwise the last committed write is
+// Undo and redo as the Edit menu offers them: a box holding a change being typed keeps its
+// own undo of the typing, an open cell editor keeps its own too; otherwise the last committed write is
 // taken back (or done again) through the store, and its row becomes current so that the
 // translator sees what changed. A step that cannot be written is reported and stays.
 class UndoController

@@ -195,6 +195,10 @@ void RowEditing::showInBox(const QString& text, bool editable, Cursor cursor)
     showText(box, text, editable);
     if (cursor == Cursor::End) {
         box->moveCursor(QTextCursor::End);
+    } else if (cursor == Cursor::Start && box->hasFocus()) {
+        // Another row reached while typing here (next untranslated, Go to Key): its text is
+        // selected, as when the box is reached with Tab, so that typing replaces it.
+        box->selectAll();
     } else if (cursor == Cursor::Kept) {
         QTextCursor kept = box->textCursor();
         kept.setPosition(std::min(position, box->document()->characterCount() - 1));
@@ -231,6 +235,16 @@ bool RowEditing::eventFilter(QObject* watched, QEvent* event)
         if (isRealFocusMove(event))
             m_rules->commitBox();
         break;
+    case QEvent::ShortcutOverride: {
+        // Undo and redo belong to the box only while it holds a change of its own; otherwise
+        // the Edit menu's items take them, and act on the committed edits.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) && !boxChanged()) {
+            key->ignore();
+            return true;
+        }
+        break;
+    }
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
