@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -300,6 +301,58 @@ private slots:
                                                              "OK=Bibliothek X\r\n"
                                                              "[Menu]\r\n"
                                                              "Open=Apri file\r\n"));
+    }
+
+    // The English captions have no access letters, so Alt+F finds no shortcut: it types
+    // nothing, in the box, in the grid or in a cell editor. Ctrl+Alt stays text (AltGr).
+    void anUnusedAltLetterIsNeverText_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("box") << QStringLiteral("box");
+        QTest::newRow("cell editor") << QStringLiteral("editor");
+        QTest::newRow("grid") << QStringLiteral("grid");
+    }
+
+    void anUnusedAltLetterIsNeverText()
+    {
+        QFETCH(QString, where);
+        start();
+        QVERIFY(grid()->SetRow(2));
+        QWidget* target = nullptr;
+        if (where == QStringLiteral("box")) {
+            focus(box());
+            QTest::keyClicks(box(), QStringLiteral("Titolo"));
+            target = box();
+        } else if (where == QStringLiteral("editor")) {
+            focus(grid());
+            QTest::keyClicks(grid(), QStringLiteral("T"));
+            QTRY_VERIFY(editor());
+            QTest::keyClicks(editor(), QStringLiteral("itolo"));
+            target = editor();
+        } else {
+            focus(grid());
+            target = grid();
+        }
+        QTest::keyClick(target, Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(target, Qt::Key_X, Qt::MetaModifier);
+        if (where == QStringLiteral("grid")) {
+            QVERIFY(!editor());
+            QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
+            return;
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+        QUILLBY_COMPARE_BYTES(translationBytes(),
+                              JobFixture::translationWithLine("Title=Finestra principale", "Title=Titolo"));
+    }
+
+    void f10OpensTheMenuBar()
+    {
+        start();
+        focus(box());
+        QTest::keyClick(box(), Qt::Key_F10);
+        QTRY_VERIFY(m_window->menuBar()->activeAction());
+        QCOMPARE(m_window->menuBar()->activeAction()->objectName(), QStringLiteral("menFile"));
+        QVERIFY(!box()->document()->isModified());
     }
 
     void tabGoesBetweenGridAndBox_data()

@@ -136,7 +136,8 @@ void Grid::keyPressEvent(QKeyEvent* event)
 {
     int keyCode = KeyCodes::fromQtKey(event->key());
     emit KeyDown(keyCode, KeyCodes::shiftState(event->modifiers()));
-    if (keyCode == 0) {
+    // Nor does an unused Alt+letter open the cell with that letter typed.
+    if (keyCode == 0 || KeyCodes::isUnusedCommand(*event)) {
         event->accept();
         return;
     }
@@ -155,7 +156,7 @@ bool Grid::editorKeyPressed(QKeyEvent* event)
 {
     int keyCode = KeyCodes::fromQtKey(event->key());
     emit KeyDownEdit(m_editRow, m_editCol, keyCode, KeyCodes::shiftState(event->modifiers()));
-    return keyCode != 0;
+    return keyCode != 0 && !KeyCodes::isUnusedCommand(*event);
 }
 
 void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -1,5 +1,7 @@
 #include "grid/KeyCodes.h"
 
+#include <QKeyEvent>
+
 namespace quillby::KeyCodes {
 
 int fromQtKey(int qtKey)
@@ -50,6 +52,13 @@ int fromQtKey(int qtKey)
     default:
         return qtKey & 0xFFFF;
     }
+}
+
+bool isUnusedCommand(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    const bool alt = (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier);
+    return (alt || (modifiers & Qt::MetaModifier)) && !key.text().isEmpty();
 }
 
 int shiftState(Qt::KeyboardModifiers modifiers)

@@ -16,4 +16,9 @@ constexpr int Down = 40;
 int fromQtKey(int qtKey);
 int shiftState(Qt::KeyboardModifiers modifiers);
 
+// A key pressed with Alt or Meta is a command that found no shortcut, never text to type,
+// whatever text the keyboard gives it. Ctrl with Alt stays text: it is how AltGr reaches
+// programs on some systems ("@" and "€" on many European keyboards).
+bool isUnusedCommand(const QKeyEvent& key);
+
 } // namespace quillby::KeyCodes

@@ -247,6 +247,8 @@ bool RowEditing::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (KeyCodes::isUnusedCommand(*key))
+            return true;
         if (key->key() == Qt::Key_Escape) {
             m_rules->revertBox();
         } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

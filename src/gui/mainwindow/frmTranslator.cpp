@@ -297,6 +297,16 @@ void frmTranslator::buildMenus()
     QMenu* help = addMenu(nullptr, QStringLiteral("menHelpTools"), QStringLiteral("Help"));
     QAction* about = item(help, QStringLiteral("menAbout"), QStringLiteral("About"));
     connect(about, &QAction::triggered, this, &frmTranslator::showAbout);
+
+    // F10 opens the menu bar, as on other desktops' programs; the key is in no menu.
+    auto* menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this, [bar] {
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().first());
+    });
 }
 
 void frmTranslator::BuildLanguageMenu()
