@@ -160,6 +160,42 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("result"); // -1: the dialog stays open
+        QTest::addColumn<int>("browsed");
+        QTest::newRow("a path box") << "txtFileName1" << int(QDialog::Accepted) << 0;
+        QTest::newRow("OK") << "cmdOK" << int(QDialog::Accepted) << 0;
+        QTest::newRow("Cancel") << "cmdCancel" << int(QDialog::Rejected) << 0;
+        QTest::newRow("Original...") << "cmdOpenFile0" << -1 << 1;
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, focused);
+        QFETCH(int, result);
+        frmSetup dialog(Job{}, m_job->path(QString()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* target = dialog.findChild<QWidget*>(focused);
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        m_files->answers = {QString()};
+        QTest::keyClick(target, Qt::Key_Return);
+        QTEST(int(m_files->requests.size()), "browsed");
+        QCOMPARE(dialog.isVisible(), result == -1);
+        if (result != -1)
+            QCOMPARE(dialog.result(), result);
+        // Back in a box, Enter is OK's again.
+        if (result == -1) {
+            fileName(dialog, 0)->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(fileName(dialog, 0)->hasFocus());
+            QTest::keyClick(fileName(dialog, 0), Qt::Key_Return);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+    }
+
     void browsingFillsTheBoxAndRemembersThePick()
     {
         const QByteArray settings = "[frmTranslator]\r\nOriginal=x\r\n";

@@ -352,6 +352,10 @@ private slots:
         QTest::keyClick(box(), Qt::Key_F10);
         QTRY_VERIFY(m_window->menuBar()->activeAction());
         QCOMPARE(m_window->menuBar()->activeAction()->objectName(), QStringLiteral("menFile"));
+        QMenu* file = m_window->menuBar()->activeAction()->menu();
+        QTRY_VERIFY(file->isVisible());
+        QCOMPARE(file->activeAction()->objectName(), QStringLiteral("menSetup"));
+        file->close();
         QVERIFY(!box()->document()->isModified());
     }
 

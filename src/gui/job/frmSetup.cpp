@@ -32,7 +32,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QRect& place)
     auto* result = new QPushButton(parent);
     result->setObjectName(name);
     result->setFont(buttonFont());
-    result->setAutoDefault(false);
+    // Enter presses the button that has the focus; OK stays the default while a box has it.
+    result->setAutoDefault(true);
     result->setGeometry(place);
     return result;
 }

@@ -304,8 +304,13 @@ void frmTranslator::buildMenus()
     menuKey->setShortcutContext(Qt::WindowShortcut);
     addAction(menuKey);
     connect(menuKey, &QAction::triggered, this, [bar] {
-        if (!bar->actions().isEmpty())
-            bar->setActiveAction(bar->actions().first());
+        if (bar->actions().isEmpty())
+            return;
+        QAction* first = bar->actions().first();
+        bar->setActiveAction(first);
+        // With its first item ready for Enter, as the arrow keys would leave it.
+        if (QMenu* menu = first->menu(); menu && !menu->actions().isEmpty())
+            menu->setActiveAction(menu->actions().first());
     });
 }
 
