@@ -1,5 +1,8 @@
 #include "job/ShownText.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 namespace quillby::ShownText {
 
 QString shortened(const QString& text, qsizetype limit)
@@ -10,6 +13,26 @@ QString shortened(const QString& text, qsizetype limit)
     if (cut > 0 && text[cut - 1].isHighSurrogate())
         --cut;
     return text.first(cut) + QChar(0x2026);
+}
+
+QString forMessage(const QString& text)
+{
+    if (text.size() <= MessageLineLimit)
+        return text;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList shown;
+    for (const QString& line : lines) {
+        if (shown.size() == MessageLines) {
+            shown << QCoreApplication::translate("ShownText", "[%L1 lines in all]").arg(lines.size());
+            break;
+        }
+        if (line.size() <= MessageLineLimit)
+            shown << line;
+        else
+            shown << shortened(line, MessageLineLimit) +
+                         QCoreApplication::translate("ShownText", " [%L1 characters in all]").arg(line.size());
+    }
+    return shown.join(QLatin1Char('\n'));
 }
 
 } // namespace quillby::ShownText

@@ -11,7 +11,15 @@ constexpr qsizetype WrapLimit = 20000;     // a text box still wraps its lines
 constexpr qsizetype EditLimit = 100000;    // a text box or a cell editor still takes the whole text
 constexpr qsizetype ShortenedSize = 10000; // what a box shows of a longer text
 
+constexpr qsizetype MessageLineLimit = 300; // a line of a question or a report
+constexpr qsizetype MessageLines = 40;      // the lines of a question or a report
+
 // The text, or its first `limit` characters and an ellipsis; a surrogate pair is never split.
 QString shortened(const QString& text, qsizetype limit);
+
+// A text for a question or a report, which must stay quick to lay out and fit the screen
+// whatever texts it quotes: each long line is cut with its full length stated, and lines
+// past the last that fits are left out with their number stated.
+QString forMessage(const QString& text);
 
 } // namespace quillby::ShownText

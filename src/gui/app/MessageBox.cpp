@@ -1,5 +1,7 @@
 #include "app/MessageBox.h"
 
+#include "job/ShownText.h"
+
 namespace quillby {
 
 namespace {
@@ -14,7 +16,9 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, const QString& tex
                                              QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
                                              QMessageBox::StandardButton defaultButton)
 {
-    const Message message{text, caption.isEmpty() ? applicationTitle() : caption, buttons, icon, defaultButton};
+    // What is answered is what is shown: quoted texts cut to what a box can lay out.
+    const Message message{ShownText::forMessage(text), caption.isEmpty() ? applicationTitle() : caption, buttons, icon,
+                          defaultButton};
     if (answerer())
         return answerer()(message);
     QMessageBox box(message.icon, message.caption, message.text, message.buttons, parent);
