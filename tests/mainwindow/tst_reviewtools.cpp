@@ -186,6 +186,22 @@ private slots:
         QCOMPARE(box()->toPlainText(), s("OK"));
     }
 
+    // Enter moves to an untranslated row; the next untranslated row is then that one, not
+    // the one after it. Once the translator moved on, the search counts from the next row.
+    void nextUntranslatedAfterEnterIsTheRowReached()
+    {
+        action("menMoveDown")->trigger();
+        QVERIFY(m_window->MoveAfterEnter());
+        typeInCell(2, s("Titolo"));
+        QCOMPARE(grid()->Row(), 3);
+        keyInGrid(Qt::Key_Down);
+        QCOMPARE(grid()->Row(), 3);
+        keyInGrid(Qt::Key_Down);
+        QCOMPARE(grid()->Row(), 4);
+        keyInGrid(Qt::Key_Down);
+        QCOMPARE(grid()->Row(), 8);
+    }
+
     void copyOriginalOrReferenceFillsTheBoxOnly()
     {
         QVERIFY(grid()->SetRow(7));

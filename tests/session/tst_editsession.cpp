@@ -8,6 +8,7 @@
 #include "session/EditorPort.h"
 #include "session/JobSession.h"
 #include "session/RowNavigator.h"
+#include "session/SessionOptions.h"
 #include "session/UndoController.h"
 
 #include <QTemporaryDir>
@@ -199,6 +200,60 @@ private slots:
         QCOMPARE(m_editor.row, fails ? 2 : 3);
         QCOMPARE(m_session->store().row(2).state, fails ? RowState::NotSaved : RowState::Edited);
         QCOMPARE(m_editor.gridFocus, 0);
+    }
+
+    // Under a filter Ctrl+Enter goes to the next row the filter shows, never to a hidden one.
+    void ctrlEnterGoesToTheNextRowShown_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("to");
+        QTest::newRow("all rows") << int(RowFilter::All) << 5;
+        QTest::newRow("untranslated") << int(RowFilter::Untranslated) << 6;
+        QTest::newRow("edited, none after") << int(RowFilter::EditedThisRun) << 4;
+    }
+
+    void ctrlEnterGoesToTheNextRowShown()
+    {
+        QFETCH(int, filter);
+        m_session->options().setFilter(RowFilter::Mode(filter));
+        EditSession rules(*m_session, m_editor, m_host);
+        m_editor.row = 4;
+        rules.showRow(4);
+        m_editor.type(s("Salva"));
+        rules.enterInBox(true);
+        QTEST(m_editor.row, "to");
+        QCOMPARE(m_session->store().row(4).translation, s("Salva"));
+    }
+
+    void nextUntranslatedPassesOverRowsTheFilterHides()
+    {
+        QVERIFY(m_session->store().setTranslation(6, s("Open"))); // edited, still untranslated
+        m_session->options().setFilter(RowFilter::EditedThisRun);
+        m_editor.row = 1;
+        RowNavigator(*m_session, m_editor, m_host).goToUntranslated(true);
+        QCOMPARE(m_editor.row, 6); // not 3, which the filter hides
+        QCOMPARE(m_host.beeps, 0);
+    }
+
+    void aRowReachedByACommitCountsForTheNextUntranslated()
+    {
+        EditSession rules(*m_session, m_editor, m_host);
+        RowNavigator navigator(*m_session, m_editor, m_host);
+        m_editor.row = 2;
+        rules.showRow(2);
+        m_editor.type(s("Titolo"));
+        rules.enterInBox(true);
+        QCOMPARE(m_editor.row, 3);
+        QVERIFY(rules.reachedByCommit(3));
+        rules.showRow(3); // the move's own row change keeps it
+        QVERIFY(rules.reachedByCommit(3));
+        navigator.goToUntranslated(true, rules.reachedByCommit(3));
+        QCOMPARE(m_editor.row, 3);
+        navigator.goToUntranslated(true, false);
+        QCOMPARE(m_editor.row, 4);
+        rules.showRow(4);
+        QVERIFY(!rules.reachedByCommit(3));
+        QVERIFY(!rules.reachedByCommit(4));
     }
 
     void aTextTooLongToLayOutIsNotEditedInTheBox()

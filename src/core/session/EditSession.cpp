@@ -4,6 +4,7 @@
 #include "session/CommandHost.h"
 #include "session/EditorPort.h"
 #include "session/JobSession.h"
+#include "session/SessionOptions.h"
 
 namespace quillby {
 
@@ -25,6 +26,8 @@ bool EditSession::editableInBox(const QString& text)
 
 void EditSession::showRow(int row)
 {
+    if (row != m_reachedByCommit)
+        m_reachedByCommit = 0;
     if (row != m_boxRow)
         commitBox();
     showInBox(row);
@@ -94,9 +97,13 @@ void EditSession::enterInBox(bool next)
         m_editor.focusGrid();
         return;
     }
-    // A failed write keeps the row, so that its text stays where it was typed.
-    if (written)
-        m_editor.setCurrentRow(row + 1);
+    // A failed write keeps the row, so that its text stays where it was typed. Under a
+    // filter the next row is the next one it shows.
+    const int to = m_session.options().filter() == RowFilter::All ? row + 1 : m_session.nextKeyRowShown(row);
+    if (written && to != 0) {
+        m_reachedByCommit = to;
+        m_editor.setCurrentRow(to);
+    }
     m_editor.selectAllInBox();
 }
 

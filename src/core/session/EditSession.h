@@ -48,6 +48,12 @@ public:
     // Escape: the box shows its row's text again.
     void revertBox();
 
+    // Whether the row was reached by the move after a commit (Ctrl+Enter, or Enter with Move
+    // After Enter) and nothing moved since: the translator has not dealt with it yet, so the
+    // next untranslated row counts from it.
+    bool reachedByCommit(int row) const { return row != 0 && row == m_reachedByCommit; }
+    void setReachedByCommit(int row) { m_reachedByCommit = row; }
+
 signals:
     // A commit's write failed; the row keeps what was typed, marked not saved.
     void failed(int row);
@@ -61,6 +67,7 @@ private:
     CommandHost& m_host;
     int m_boxRow = 0;
     bool m_boxEditable = false;
+    int m_reachedByCommit = 0;
 };
 
 } // namespace quillby

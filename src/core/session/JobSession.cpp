@@ -4,6 +4,7 @@
 #include "review/ChangedKeys.h"
 #include "review/EditHistory.h"
 #include "review/JobProgress.h"
+#include "review/RowFilter.h"
 #include "review/RowWarnings.h"
 #include "review/TranslationCheck.h"
 #include "session/CommandHost.h"
@@ -89,6 +90,20 @@ QString JobSession::noteOf(int row, bool translationCell) const
     if (const QString warnings = TranslationCheck::describe(m_warnings->warnings(row)); !warnings.isEmpty())
         lines << warnings;
     return lines.join(QLatin1Char('\n'));
+}
+
+bool JobSession::passesFilter(int row) const
+{
+    return RowFilter(*m_store, *m_progress, *m_warnings).keyRowPasses(m_options->filter(), row);
+}
+
+int JobSession::nextKeyRowShown(int row) const
+{
+    for (int next = row + 1; next <= m_store->rowCount(); ++next) {
+        if (passesFilter(next))
+            return next;
+    }
+    return 0;
 }
 
 Result JobSession::setMarked(int row, bool marked)

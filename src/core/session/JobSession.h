@@ -67,6 +67,11 @@ public:
     // cell what the checks found; "" when nothing.
     QString noteOf(int row, bool translationCell = true) const;
 
+    // Whether a key row passes the filter of the options, so that moves may go there.
+    bool passesFilter(int row) const;
+    // The first key row after `row` that passes the filter; 0 when there is none.
+    int nextKeyRowShown(int row) const;
+
     // Sets or clears a key row's mark, writing the marks file at once.
     Result setMarked(int row, bool marked);
 

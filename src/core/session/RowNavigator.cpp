@@ -21,17 +21,19 @@ void RowNavigator::goTo(const RowStepper::Found& found)
         m_editor.setCurrentRow(found.row);
 }
 
-void RowNavigator::goToUntranslated(bool forward)
+void RowNavigator::goToUntranslated(bool forward, bool fromCurrent)
 {
     const JobStore& store = m_session.store();
-    goTo(RowStepper::next(m_editor.currentRow(), store.rowCount(), forward,
-                          [&](int row) { return store.isKeyRow(row) && !m_session.isDone(row); }));
+    const int current = m_editor.currentRow();
+    const int from = fromCurrent && forward ? current - 1 : current;
+    goTo(RowStepper::next(from, store.rowCount(), forward,
+                          [&](int row) { return m_session.passesFilter(row) && !m_session.isDone(row); }));
 }
 
 void RowNavigator::goToWarning()
 {
     goTo(RowStepper::next(m_editor.currentRow(), m_session.store().rowCount(), true,
-                          [this](int row) { return m_session.warnings().has(row); }));
+                          [this](int row) { return m_session.passesFilter(row) && m_session.warnings().has(row); }));
 }
 
 } // namespace quillby

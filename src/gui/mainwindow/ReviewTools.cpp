@@ -259,7 +259,10 @@ void ReviewTools::filterChanged(RowFilter::Mode mode)
 
 void ReviewTools::goToUntranslated(bool forward)
 {
-    m_navigator->goToUntranslated(forward);
+    EditSession& rules = m_editing.rules();
+    const bool fromCurrent = rules.reachedByCommit(m_controls.grid->Row());
+    rules.setReachedByCommit(0);
+    m_navigator->goToUntranslated(forward, fromCurrent);
 }
 
 void ReviewTools::goToWarning()

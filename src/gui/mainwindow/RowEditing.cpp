@@ -139,6 +139,7 @@ void RowEditing::moveDownIfStillWanted()
     QCoreApplication::sendEvent(m_controls.grid, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(m_controls.grid, &release);
+    m_rules->setReachedByCommit(m_controls.grid->Row());
 }
 
 void RowEditing::commitPending()
