@@ -25,7 +25,7 @@ public:
     bool ask(const QString& text, const QString& caption, Icon icon, bool yesIsDefault) override
     {
         boxes.append({text, caption, icon, true, yesIsDefault, busy});
-        return answerYes;
+        return answers.isEmpty() ? answerYes : answers.takeFirst();
     }
     void tell(const QString& text, const QString& caption, Icon icon) override
     {
@@ -59,6 +59,7 @@ public:
     }
 
     bool answerYes = true;
+    QList<bool> answers; // answered in turn before answerYes
     QList<Box> boxes;
     int beeps = 0;
     bool busy = false;

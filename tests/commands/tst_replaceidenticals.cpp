@@ -166,6 +166,35 @@ private slots:
         QUILLBY_COMPARE_BYTES(test::readBytes(translation()), Translation);
     }
 
+    // Row 8 holds typed text whose write failed; replacing it asks first, and No keeps it.
+    void rowsNotSavedAreAskedAbout_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("kept") << false;
+        QTest::newRow("replaced") << true;
+    }
+
+    void rowsNotSavedAreAskedAbout()
+    {
+        QFETCH(bool, replace);
+        const int refuse = m_store.addWriteCheck(
+            [](const QList<JobStore::Edit>&) { return Result::failure(QStringLiteral("No space left on device")); });
+        QVERIFY(!m_store.setTranslation(8, QStringLiteral("Apri barra")));
+        m_store.removeWriteCheck(refuse);
+        const QByteArray before = test::readBytes(translation());
+
+        RecordingHost host;
+        host.answers = {true, replace};
+        ReplaceIdenticals::run(m_store, 2, host);
+        QVERIFY(host.boxes.size() >= 2);
+        QVERIFY(host.boxes[1].question);
+        QVERIFY(!host.boxes[1].yesIsDefault);
+        QVERIFY2(host.boxes[1].text.contains(QStringLiteral("1 translation")), qPrintable(host.boxes[1].text));
+        QCOMPARE(m_store.row(8).state, replace ? RowState::Replaced : RowState::NotSaved);
+        QCOMPARE(m_store.row(8).shownTranslation(), replace ? QStringLiteral("Apri") : QStringLiteral("Apri barra"));
+        QCOMPARE(test::readBytes(translation()) == before, !replace);
+    }
+
     void failedWriteChangesNoRow_data()
     {
         QTest::addColumn<WriteFailure>("failure");

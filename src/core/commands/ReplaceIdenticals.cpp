@@ -1,6 +1,8 @@
 #include "commands/ReplaceIdenticals.h"
 
 #include "job/JobStore.h"
+
+#include <QCoreApplication>
 #include "session/CommandHost.h"
 
 namespace quillby::ReplaceIdenticals {
@@ -60,6 +62,18 @@ void run(JobStore& store, int row, CommandHost& host)
         return;
     }
     if (!host.ask(question(store, row), caption(), CommandHost::Icon::Question, true))
+        return;
+    // Other rows' typed text whose write failed is the only copy of it: ask before it goes.
+    int notSaved = 0;
+    for (const int match : matchingRows(store, row))
+        notSaved += match != row && store.row(match).state == RowState::NotSaved ? 1 : 0;
+    if (notSaved > 0 &&
+        !host.ask(QCoreApplication::translate("ReplaceIdenticals",
+                                              "%n translation(s) that would be replaced were not saved to the "
+                                              "translated file. What was typed there is still in the table, marked as "
+                                              "not saved, and would be lost.\n\nReplace them anyway?",
+                                              nullptr, notSaved),
+                  caption(), CommandHost::Icon::Exclamation, false))
         return;
     int count = 0;
     if (Result replaced = replace(store, row, &count); !replaced) {
