@@ -2,6 +2,7 @@
 
 #include "grid/Grid.h"
 #include "job/JobStore.h"
+#include "localisation/InterfaceLanguages.h"
 #include "mainwindow/FileChangedBar.h"
 #include "mainwindow/ProgressPanel.h"
 #include "mainwindow/ReviewTools.h"
@@ -447,6 +448,35 @@ private slots:
         action("cmdDismissChanged")->trigger();
         QVERIFY(!bar->isVisible());
         QCOMPARE(grid()->Rows(), 9); // nothing was loaded
+    }
+
+    // Both files changed: the long message wraps, the buttons stay on the bar at the
+    // window's size, and they speak the interface language.
+    void theBarKeepsItsButtonsInSightAndInTheLanguage()
+    {
+        const QString german = m_job->path(s("Deutsch.lng"));
+        QVERIFY(test::writeBytes(german, "[frmTranslator]\r\ncmdReloadChanged=Neu laden\r\n"));
+        InterfaceLanguages::SetInterfaceLanguageFile(german);
+        QVERIFY(test::writeBytes(m_job->original(), JobFixture::OriginalBytes + "Quit=Quit\r\n"));
+        QVERIFY(test::writeBytes(m_job->translation(), JobFixture::TranslationBytes + "Quit=Esci\r\n"));
+        FileChangedBar* bar = tools()->changedBar();
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_VERIFY(bar->message().contains(s("it.lng")));
+        InterfaceLanguages::SetInterfaceLanguageFile(QString());
+        settle();
+        for (const char* name : {"cmdReloadChanged", "cmdDismissChanged"}) {
+            QWidget* button = bar->widgetForAction(action(name));
+            QVERIFY2(button && button->isVisible(), name);
+            QVERIFY(bar->rect().contains(button->geometry()));
+        }
+        for (const QLabel* label : bar->findChildren<QLabel*>()) {
+            if (label->text() == bar->message())
+                QVERIFY(label->isVisible() && label->width() > bar->width() / 3);
+        }
+        auto* overflow = bar->findChild<QWidget*>(s("qt_toolbar_ext_button"));
+        QVERIFY(!overflow || !overflow->isVisible());
+        QCOMPARE(action("cmdReloadChanged")->text(), s("Neu laden"));
+        QCOMPARE(action("cmdDismissChanged")->text(), s("Dismiss")); // a key the file lacks
     }
 };
 

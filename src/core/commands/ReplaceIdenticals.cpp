@@ -2,8 +2,8 @@
 
 #include "job/JobStore.h"
 
-#include <QCoreApplication>
 #include "session/CommandHost.h"
+#include <QCoreApplication>
 
 namespace quillby::ReplaceIdenticals {
 

@@ -4,9 +4,28 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSizePolicy>
 #include <QStyle>
 
 namespace quillby {
+
+namespace {
+
+// The bar's message: it asks for little width and takes what the buttons leave, wrapping
+// onto a second line, so that the bar never moves its buttons into its overflow menu.
+class MessageLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().averageCharWidth() * 20, 2 * fontMetrics().lineSpacing() + 4};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+};
+
+} // namespace
 
 FileChangedBar::FileChangedBar(QWidget* parent)
     : QToolBar(parent)
@@ -23,9 +42,11 @@ FileChangedBar::FileChangedBar(QWidget* parent)
     m_sign = new QLabel(this);
     addWidget(m_sign);
     // No object name: the text is made here, not taken from a language file.
-    m_text = new QLabel(this);
+    m_text = new MessageLabel(this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setContentsMargins(6, 0, 12, 0);
+    m_text->setWordWrap(true);
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     addWidget(m_text);
 
     QAction* reload = addAction(tr("Load Again"));

@@ -1,6 +1,7 @@
 #include "mainwindow/ReviewTools.h"
 
 #include "grid/Grid.h"
+#include "localisation/TranslateForm.h"
 #include "mainwindow/FileChangedBar.h"
 #include "mainwindow/ProgressPanel.h"
 #include "mainwindow/RowEditing.h"
@@ -324,6 +325,8 @@ FileChangedBar* ReviewTools::changedBar()
         m_bar = new FileChangedBar(m_controls.window);
         m_controls.window->addToolBar(Qt::TopToolBarArea, m_bar);
         m_bar->hide();
+        // Its buttons take the interface language, as the window's items took it at start.
+        TranslateForm(m_controls.window);
         connect(m_bar, &FileChangedBar::reloadRequested, this, [this] { m_reload(); });
     }
     return m_bar;
