@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace quillby::test {
 
 // Answers every message box while it lives (with OK unless told otherwise), and keeps what
@@ -15,7 +17,7 @@ public:
     {
         MessageBox::setAnswerer([this](const MessageBox::Message& message) {
             messages.append(message);
-            return answer;
+            return respond ? respond(message) : answer;
         });
     }
     ~MessageRecorder() { MessageBox::setAnswerer(nullptr); }
@@ -24,6 +26,9 @@ public:
 
     QList<MessageBox::Message> messages;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
+    // When set, answers each message in place of `answer` (and may act meanwhile, as another
+    // program would while a question is open).
+    std::function<QMessageBox::StandardButton(const MessageBox::Message&)> respond;
 };
 
 } // namespace quillby::test

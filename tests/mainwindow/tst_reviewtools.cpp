@@ -439,6 +439,50 @@ private slots:
         QCOMPARE(grid()->TextMatrix(2, 1), s("Titolo mio"));
     }
 
+    // Another program writes two keys while Global Replace asks; the replace then asks once,
+    // naming both keys it would overwrite, and No keeps the file as the other program left
+    // it. A later edit of another changed key asks too: nothing was taken for our own.
+    void aChangeMadeWhileACommandAsksIsNotOverwritten()
+    {
+        QVERIFY(grid()->SetRow(3));
+        // An earlier write of ours, for the undo below.
+        QVERIFY(m_window->jobStore()->setTranslation(4, s("Cancel")));
+        const QByteArray theirs = translationBytes()
+                                      .replace("OK=OK", "OK=Bene")
+                                      .replace("Cancel=Cancel", "Cancel=Annulla loro")
+                                      .replace("Apri file", "Apri loro");
+        const QString file = m_job->translation();
+        auto changed = std::make_shared<bool>(false);
+        m_recorder->respond = [file, theirs, changed](const MessageBox::Message&) {
+            if (*changed)
+                return QMessageBox::No;
+            *changed = true; // Global Replace's question: the other program writes meanwhile
+            if (!test::writeBytes(file, theirs))
+                qFatal("could not write the other program's change");
+            return QMessageBox::Yes;
+        };
+        keyInGrid(Qt::Key_F5, Qt::NoModifier);
+        const QList<MessageBox::Message>& asked = m_recorder->messages;
+        QVERIFY(asked.size() >= 2);
+        QVERIFY(asked[1].text.contains(s("Bene")));
+        QUILLBY_COMPARE_BYTES(translationBytes(), theirs);
+
+        // Undo of our own earlier write of Cancel asks as well, naming the other program's text.
+        m_recorder->messages.clear();
+        keyInGrid(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!asked.isEmpty());
+        QVERIFY(asked.first().text.contains(s("Annulla loro")));
+        QUILLBY_COMPARE_BYTES(translationBytes(), theirs);
+
+        // A later edit of Open asks before it overwrites the other program's text.
+        m_recorder->messages.clear();
+        typeInCell(7, s("Apri mio"));
+        QVERIFY(!asked.isEmpty());
+        QVERIFY(asked.first().text.contains(s("Apri loro")));
+        QUILLBY_COMPARE_BYTES(translationBytes(), theirs);
+        m_recorder->respond = nullptr;
+    }
+
     void theOriginalChangingShowsTheBar()
     {
         QVERIFY(test::writeBytes(m_job->original(), JobFixture::OriginalBytes + "Quit=Quit\r\n"));

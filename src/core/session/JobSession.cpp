@@ -129,11 +129,25 @@ Result JobSession::checkOtherPrograms(const QList<JobStore::Edit>& edits)
     if (conflicts.isEmpty())
         return Result::success();
     const JobRow& first = m_store->row(conflicts.first().row);
-    QString text = tr("Another program changed %1\\%2 in the translated file since the job was loaded. The file "
-                      "now holds:\n\n%3\n\n")
-                       .arg(first.section, first.key, conflicts.first().inFile);
-    if (conflicts.size() > 1)
-        text += tr("%n more key(s) of this write changed there too.\n\n", nullptr, int(conflicts.size() - 1));
+    QString text;
+    if (conflicts.size() == 1) {
+        text = tr("Another program changed %1\\%2 in the translated file since the job was loaded. The file now "
+                  "holds:\n\n%3\n\n")
+                   .arg(first.section, first.key, conflicts.first().inFile);
+    } else {
+        // One question for the whole write, naming each key it would overwrite.
+        constexpr qsizetype Listed = 10;
+        text = tr("Another program changed %n key(s) of this write in the translated file since the job was "
+                  "loaded. The file now holds:\n\n",
+                  nullptr, int(conflicts.size()));
+        for (qsizetype i = 0; i < std::min(conflicts.size(), Listed); ++i) {
+            const JobRow& row = m_store->row(conflicts[i].row);
+            text += QStringLiteral("%1\\%2=%3\n").arg(row.section, row.key, conflicts[i].inFile);
+        }
+        if (conflicts.size() > Listed)
+            text += tr("and %n more.\n", nullptr, int(conflicts.size() - Listed));
+        text += QLatin1Char('\n');
+    }
     text += tr("Overwrite the other program's text?");
     if (m_host && m_host->ask(text, QString(), CommandHost::Icon::Exclamation, false))
         return Result::success();
