@@ -72,14 +72,31 @@ Result DocumentCache::write(const QString& path, const std::function<Result(IniD
 
 Result DocumentCache::replace(const QString& path, IniDocument document)
 {
-    std::erase_if(m_entries, [&](const Entry& e) { return e.path == path; });
     document.toBytes(m_spare);
-    if (Result written = AtomicFile::write(path, m_spare); !written)
+    return writeAndKeep(path, std::exchange(m_spare, QByteArray()), std::move(document));
+}
+
+Result DocumentCache::replaceBytes(const QString& path, QByteArray bytes)
+{
+    IniDocument document = IniDocument::fromBytes(bytes, path);
+    return writeAndKeep(path, std::move(bytes), std::move(document));
+}
+
+Result DocumentCache::writeAndKeep(const QString& path, QByteArray bytes, IniDocument document)
+{
+    std::erase_if(m_entries, [&](const Entry& e) { return e.path == path; });
+    if (Result written = AtomicFile::write(path, bytes); !written)
         return written;
     if (qsizetype(m_entries.size()) >= m_capacity)
         m_entries.pop_back();
-    m_entries.insert(m_entries.begin(), Entry{path, std::exchange(m_spare, QByteArray()), std::move(document)});
+    m_entries.insert(m_entries.begin(), Entry{path, std::move(bytes), std::move(document)});
     return Result::success();
+}
+
+QByteArray DocumentCache::bytesOf(const QString& path) const
+{
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
+    return found == m_entries.end() ? QByteArray() : found->bytes;
 }
 
 } // namespace quillby

@@ -35,6 +35,14 @@ public:
     // of it is kept.
     Result replace(const QString& path, IniDocument document);
 
+    // Writes bytes as the file, atomically, and keeps their parse. On failure the file is as
+    // it was and nothing of it is kept.
+    Result replaceBytes(const QString& path, QByteArray bytes);
+
+    // The bytes of the file's kept document: what was last read or written there; none when
+    // nothing of it is kept.
+    QByteArray bytesOf(const QString& path) const;
+
     void clear() { m_entries.clear(); }
 
 private:
@@ -47,6 +55,7 @@ private:
 
     // The entry for path, moved to the front and brought up to the file on disk.
     Result refresh(const QString& path, Entry*& entry);
+    Result writeAndKeep(const QString& path, QByteArray bytes, IniDocument document);
 
     qsizetype m_capacity;
     std::vector<Entry> m_entries; // the most recently used first

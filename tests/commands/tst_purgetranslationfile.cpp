@@ -3,6 +3,7 @@
 #include "RecordingHost.h"
 #include "TestFiles.h"
 
+#include "commands/PurgeRemovals.h"
 #include "commands/PurgeTranslationFile.h"
 #include "ini/ProfileAccess.h"
 #include "ini/TextCodec.h"
@@ -66,9 +67,9 @@ QList<JobRow> jobWithRepeats(quint32 seed)
         for (int k = 0; k < count; ++k) {
             const QString original = pick(texts);
             const QString translation = pick(texts);
-            rows.append({RowKind::Key, section, pick(keys), original, translation,
-                         translation == original ? RowState::Untranslated : RowState::Translated, QString(),
-                         QString()});
+            // Written by this run's edits, so that a purge writes them as the table holds them.
+            rows.append(
+                {RowKind::Key, section, pick(keys), original, translation, RowState::Edited, QString(), QString()});
         }
     }
     return rows;
@@ -97,19 +98,24 @@ private slots:
         QTest::addColumn<QString>("job");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("removed");
 
         // Comments, a blank line, a key and a section the original lacks, keys the
         // translation lacks (one with an accent), sections out of order, spaces around "=".
+        const QString allGoing = QStringLiteral("It removes 2 comment lines, 1 blank line, 2 keys the original does "
+                                                "not have and 1 section the original does not have.");
         QTest::newRow("windows-1252, crlf")
             << "job-windows-1252.lng"
-            << "purge-windows-1252.expected.lng" << QStringLiteral("6 keys (3 are untranslated)");
+            << "purge-windows-1252.expected.lng" << QStringLiteral("6 keys (3 are untranslated)") << allGoing;
         QTest::newRow("utf-16 le") << "job-utf16le.lng"
-                                   << "purge-utf16le.expected.lng" << QStringLiteral("6 keys (3 are untranslated)");
+                                   << "purge-utf16le.expected.lng" << QStringLiteral("6 keys (3 are untranslated)")
+                                   << allGoing;
         QTest::newRow("utf-8 with bom, lf")
             << "job-utf8-bom-lf.lng"
-            << "purge-utf8-bom-lf.expected.lng" << QStringLiteral("6 keys (3 are untranslated)");
+            << "purge-utf8-bom-lf.expected.lng" << QStringLiteral("6 keys (3 are untranslated)") << allGoing;
         QTest::newRow("no file yet") << QString() << "purge-missing.expected.lng"
-                                     << QStringLiteral("6 keys (6 are untranslated)");
+                                     << QStringLiteral("6 keys (6 are untranslated)")
+                                     << QStringLiteral("It removes no line; it puts the keys in the original's order.");
     }
 
     void rebuildsTheFileInItsOwnStyle()
@@ -117,6 +123,7 @@ private slots:
         QFETCH(QString, job);
         QFETCH(QString, expected);
         QFETCH(QString, report);
+        QFETCH(QString, removed);
         if (!job.isEmpty())
             QVERIFY(test::writeBytes(translation(), test::commandFixture(job)));
         JobStore store;
@@ -129,7 +136,8 @@ private slots:
         QUILLBY_COMPARE_BYTES(test::readBytes(translation()), test::commandFixture(expected));
         QCOMPARE(host.boxes.size(), 2);
         const RecordingHost::Box& question = host.boxes[0];
-        QCOMPARE(question.text, QStringLiteral("Purge translation file?"));
+        QCOMPARE(question.text, QStringLiteral("Purge translation file?\n\n") + removed +
+                                    QStringLiteral("\nUndo (Ctrl+Z) puts the file back as it was."));
         QCOMPARE(question.caption, QStringLiteral("Purge File"));
         QCOMPARE(question.icon, CommandHost::Icon::Exclamation);
         QVERIFY(question.question && !question.yesIsDefault);
@@ -147,6 +155,30 @@ private slots:
             QCOMPARE(reloaded.row(r).translation, store.row(r).translation);
     }
 
+    void countsWhatAPurgeRemoves_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("removed");
+
+        QTest::newRow("a key given twice, a section header given twice")
+            << QByteArray("[General]\r\nTitle=A\r\n[Menu]\r\nOpen=B\r\n[general]\r\n title =C\r\n")
+            << QStringLiteral("It removes 1 repeated key.");
+        QTest::newRow("a section the original has without keys, text before any section")
+            << QByteArray("Note=not a key\r\n  \r\n[Empty]\r\nX=1\r\n[Menu]\r\nOpen=B\r\n")
+            << QStringLiteral("It removes 1 comment line, 1 blank line, 1 key the original does not have and 1 "
+                              "section the original does not have.");
+    }
+
+    void countsWhatAPurgeRemoves()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, removed);
+        QVERIFY(test::writeBytes(translation(), file));
+        JobStore store;
+        QVERIFY(load(store, original(), translation()));
+        QCOMPARE(PurgeRemovals::count(store).describe(), removed);
+    }
+
     void answeringNoLeavesTheFile()
     {
         QVERIFY(test::writeBytes(translation(), test::commandFixture(QStringLiteral("job-windows-1252.lng"))));
@@ -161,23 +193,39 @@ private slots:
         QCOMPARE(host.busyTurns, 0);
     }
 
-    void writesTheTextTheTableShows()
+    void keepsWhatTheFileHoldsWhereTheRowIsNotOurs()
     {
-        // A translation whose own write failed is still on screen, and it is the user's work.
         QVERIFY(test::writeBytes(translation(), test::commandFixture(QStringLiteral("job-windows-1252.lng"))));
         JobStore store;
         QVERIFY(load(store, original(), translation()));
+        // A translation whose write failed (or was refused) is never written by a purge.
         QVERIFY(QFile::setPermissions(translation(), QFileDevice::ReadOwner));
         QVERIFY(!store.setTranslation(4, QStringLiteral("Annulla")));
         QVERIFY(QFile::setPermissions(translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        // Another program translates OK and changes Title after the load.
+        QByteArray changed = test::readBytes(translation());
+        changed.replace("Title=Finestra principale", "Title=Finestra del collega");
+        changed.replace("OK=OK", "OK=Va bene");
+        QVERIFY(test::writeBytes(translation(), changed));
 
         PurgeTranslationFile::Counts counts;
         QVERIFY(PurgeTranslationFile::purge(store, &counts));
         QByteArray expected = test::commandFixture(QStringLiteral("purge-windows-1252.expected.lng"));
-        expected.replace("Cancel=Cancel", "Cancel=Annulla");
+        expected.replace("Title=Finestra principale", "Title=Finestra del collega");
+        expected.replace("OK=OK", "OK=Va bene");
         QUILLBY_COMPARE_BYTES(test::readBytes(translation()), expected);
         QCOMPARE(counts.keys, 6);
         QCOMPARE(counts.untranslated, 2);
+
+        // The rows hold what the file holds, as a load would read it; the row not saved
+        // still has what was typed.
+        QCOMPARE(store.row(2).translation, QStringLiteral("Finestra del collega"));
+        QCOMPARE(store.row(2).state, RowState::Translated);
+        QCOMPARE(store.row(3).state, RowState::Translated);
+        QCOMPARE(store.row(4).state, RowState::NotSaved);
+        QCOMPARE(store.row(4).unsavedText, QStringLiteral("Annulla"));
+        QCOMPARE(store.row(4).translation, QStringLiteral("Cancel"));
+        QCOMPARE(store.notSavedCount(), 1);
     }
 
     void failedRebuildLeavesTheFileAndSaysWhy_data()

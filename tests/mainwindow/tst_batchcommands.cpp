@@ -136,7 +136,7 @@ private slots:
         trigger("menPurge");
 
         QCOMPARE(m_recorder->messages.size(), 2);
-        QCOMPARE(m_recorder->messages[0].text, QStringLiteral("Purge translation file?"));
+        QVERIFY(m_recorder->messages[0].text.startsWith(QStringLiteral("Purge translation file?\n\n")));
         QCOMPARE(m_recorder->messages[0].caption, QStringLiteral("Purge File"));
         QCOMPARE(m_recorder->messages[0].defaultButton, QMessageBox::No);
         QCOMPARE(m_recorder->messages[0].icon, QMessageBox::Warning);
@@ -149,6 +149,33 @@ private slots:
         QCOMPARE(grid()->table()->cellAt(4, 1).foreColour, RowColours::UntranslatedColour);
         QCOMPARE(grid()->TextMatrix(8, 1), QStringLiteral("Salva"));
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void purgeKeepsAnotherProgramsChangeAndCtrlZPutsTheFileBack()
+    {
+        start();
+        const QByteArray theirs = "[General]\r\nTitle=Finestra del collega\r\nOK=OK\r\n[Menu]\r\nOpen=Apri file\r\n"
+                                  "; nota\r\n";
+        QVERIFY(test::writeBytes(m_job->translation(), theirs));
+        trigger("menPurge");
+
+        QCOMPARE(m_recorder->messages.size(), 2);
+        QCOMPARE(m_recorder->messages[0].text,
+                 QStringLiteral("Purge translation file?\n\nIt removes 1 comment line.\nUndo (Ctrl+Z) puts the file "
+                                "back as it was."));
+        const QByteArray purged = "[General]\r\nTitle=Finestra del collega\r\nOK=OK\r\nCancel=Cancel\r\n[Menu]\r\n"
+                                  "Open=Apri file\r\nSave=Save file\r\n";
+        QUILLBY_COMPARE_BYTES(translationBytes(), purged);
+        QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Finestra del collega"));
+
+        grid()->SetFocus();
+        QTRY_VERIFY(grid()->hasFocus());
+        QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
+        QUILLBY_COMPARE_BYTES(translationBytes(), theirs);
+        QCOMPARE(grid()->TextMatrix(4, 1), QStringLiteral("Cancel"));
+        QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QUILLBY_COMPARE_BYTES(translationBytes(), purged);
+        QCOMPARE(m_recorder->messages.size(), 2);
     }
 
     void extractWritesIntoTheHomeFolder()

@@ -349,7 +349,7 @@ private slots:
 
     // A purge goes through the store: afterwards a row whose earlier write failed holds what
     // the file holds, so nothing is shown as lost and closing has nothing to warn of.
-    void aPurgeAfterAFailedWriteLeavesTheStoreAsTheFile()
+    void aPurgeNeverWritesARowNotSaved()
     {
         JobStore& store = m_session->store();
         const int check = refuseWrites();
@@ -359,12 +359,11 @@ private slots:
 
         QVERIFY(PurgeTranslationFile::purge(store));
         QCOMPARE(translation(),
-                 QByteArray("[General]\r\nTitle=Titolo\r\nOpen=Open\r\nSave=Save\r\n[Menu]\r\nOpen=Open\r\n"));
-        QCOMPARE(store.notSavedCount(), 0);
-        QCOMPARE(store.row(2).state, RowState::Edited);
-        QCOMPARE(store.row(2).translation, s("Titolo"));
-        QVERIFY(m_session->noteOf(2).isEmpty());
-        // One undo step: the purge's change of the row.
+                 QByteArray("[General]\r\nTitle=Finestra\r\nOpen=Open\r\nSave=Save\r\n[Menu]\r\nOpen=Open\r\n"));
+        // The store agrees with the file, and what was typed is still kept.
+        QCOMPARE(store.notSavedCount(), 1);
+        QCOMPARE(store.row(2).translation, s("Finestra"));
+        QCOMPARE(store.row(2).unsavedText, s("Titolo"));
         QCOMPARE(m_session->history().undoSteps().size(), 1);
 
         // A purge that the checks refuse changes nothing at all.
@@ -372,6 +371,99 @@ private slots:
         const QByteArray before = translation();
         QVERIFY(!PurgeTranslationFile::purge(store));
         QCOMPARE(translation(), before);
+    }
+
+    void aPurgeAsksBeforeItOverwritesAnotherProgramsChangeOfOurEdit_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void aPurgeAsksBeforeItOverwritesAnotherProgramsChangeOfOurEdit()
+    {
+        QFETCH(bool, overwrite);
+        JobStore& store = m_session->store();
+        QVERIFY(store.setTranslation(2, s("Titolo")));
+        QVERIFY(store.setTranslation(4, s("Salva")));
+        // Another program changes both of our keys, the second back to what it was.
+        const QByteArray theirs = "[General]\r\nTitle=Intestazione\r\nOpen=Open\r\n; kept by hand\r\nSave=Salvare\r\n";
+        QVERIFY(test::writeBytes(m_job.TranslationFile, theirs));
+        m_host.answers = {overwrite};
+
+        const Result purged = PurgeTranslationFile::purge(store);
+        QCOMPARE(purged.ok(), overwrite);
+        QCOMPARE(m_host.boxes.size(), 1);
+        QVERIFY2(m_host.boxes[0].text.contains(s("General\\Title=Intestazione")), qPrintable(m_host.boxes[0].text));
+        QVERIFY2(m_host.boxes[0].text.contains(s("General\\Save=Salvare")), qPrintable(m_host.boxes[0].text));
+        QCOMPARE(translation(),
+                 overwrite
+                     ? QByteArray("[General]\r\nTitle=Titolo\r\nOpen=Open\r\nSave=Salva\r\n[Menu]\r\nOpen=Open\r\n")
+                     : theirs);
+    }
+
+    void undoOfAPurgePutsBackTheFileItReplaced()
+    {
+        JobStore& store = m_session->store();
+        QVERIFY(store.setTranslation(4, s("Salva")));
+        const QByteArray before = translation();
+        QVERIFY(PurgeTranslationFile::purge(store));
+        const QByteArray purged = translation();
+        QVERIFY(purged != before);
+        m_editor.row = 6;
+
+        UndoController undoing(*m_session, m_editor, m_host);
+        undoing.undo();
+        QCOMPARE(translation(), before);
+        QCOMPARE(m_editor.row, 6); // a whole-file step has no row to go to
+        undoing.redo();
+        QCOMPARE(translation(), purged);
+        undoing.undo();
+        QCOMPARE(translation(), before);
+        // Then the edit before the purge, row by row.
+        undoing.undo();
+        QCOMPARE(store.row(4).translation, s("Save"));
+        QVERIFY(m_host.boxes.isEmpty());
+    }
+
+    void undoOfAPurgeAsksWhenTheFileChangedSince_data()
+    {
+        QTest::addColumn<bool>("putBack");
+        QTest::newRow("put back") << true;
+        QTest::newRow("keep") << false;
+    }
+
+    void undoOfAPurgeAsksWhenTheFileChangedSince()
+    {
+        QFETCH(bool, putBack);
+        JobStore& store = m_session->store();
+        const QByteArray before = translation();
+        QVERIFY(PurgeTranslationFile::purge(store));
+        const QByteArray theirs = translation() + "Extra=1\r\n";
+        QVERIFY(test::writeBytes(m_job.TranslationFile, theirs));
+        m_host.answers = {putBack};
+
+        UndoController(*m_session, m_editor, m_host).undo();
+        QCOMPARE(m_host.boxes.size(), 1); // the question only: no report of a failure after "No"
+        QVERIFY(m_host.boxes[0].question);
+        QCOMPARE(translation(), putBack ? before : theirs);
+        QCOMPARE(m_session->history().canRedo(), putBack);
+        QCOMPARE(store.row(2).translation, s("Finestra"));
+    }
+
+    void undoOfAPurgeLeavesTypedTextNotSaved()
+    {
+        JobStore& store = m_session->store();
+        QVERIFY(PurgeTranslationFile::purge(store));
+        const int check = refuseWrites();
+        QVERIFY(!store.setTranslation(3, s("Apri")));
+        store.removeWriteCheck(check);
+
+        UndoController(*m_session, m_editor, m_host).undo();
+        QCOMPARE(translation(), QByteArray(Translation));
+        QCOMPARE(store.row(3).state, RowState::NotSaved);
+        QCOMPARE(store.row(3).unsavedText, s("Apri"));
+        QCOMPARE(store.row(4).translation, s("Save")); // the key the purge added is gone again
     }
 };
 

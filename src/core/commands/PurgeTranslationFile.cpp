@@ -1,8 +1,9 @@
 #include "commands/PurgeTranslationFile.h"
 
 #include "commands/BusyPointer.h"
-#include "commands/KeyRowsFile.h"
+#include "commands/PurgeRemovals.h"
 #include "ini/IniDocument.h"
+#include "job/JobReader.h"
 #include "job/JobStore.h"
 #include "session/CommandHost.h"
 
@@ -27,17 +28,37 @@ Result purge(JobStore& store, Counts* counts)
                                    .arg(QDir::toNativeSeparators(path)));
     Counts counted;
     const Result purged = store.rewriteTranslation([&](JobStore::Rewrite& rewrite) {
-        rewrite.document = std::make_unique<IniDocument>();
-        if (Result empty = KeyRowsFile::emptyInStyleOf(path, *rewrite.document); !empty)
-            return empty;
+        // Each key gets the text the file holds now, read as a load reads it, so that another
+        // program's change since the load stays; only a row we wrote in this run keeps ours,
+        // and the write checks ask before that overwrites such a change. A row not saved is
+        // never written: the user may have refused its text.
+        QStringList problems;
+        const QList<JobRow>& rows = store.rows();
+        const QStringList inFile = JobReader::translationsOf(store.job(), store.safeMode(), rows, problems);
+        if (!problems.isEmpty())
+            return Result::failure(problems.first());
+        rewrite.document =
+            std::make_unique<IniDocument>(IniDocument::emptyLike(IniDocument::fromBytes(rewrite.before.bytes, path)));
         rewrite.rows.reserve(store.keyRowCount());
-        return KeyRowsFile::write(*rewrite.document, store.rows(), [&](int number, const JobRow& row) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const JobRow& row = rows[i];
+            if (!row.isKey())
+                continue;
+            const int number = int(i + 1);
+            const bool ours = row.state == RowState::Edited || row.state == RowState::Replaced;
+            const QString& text = ours ? row.translation : inFile[i];
+            if (Result set = rewrite.document->setValue(row.section, row.key, text); !set)
+                return set;
+            rewrite.rows.append({number, text});
+            if (!ours)
+                rewrite.asRead.insert(number);
+            else if (text != inFile[i])
+                rewrite.overwrites.append({number, text});
             ++counted.keys;
-            if (row.shownTranslation() == row.original)
+            if (text == row.original)
                 ++counted.untranslated;
-            rewrite.rows.append({number, row.shownTranslation()});
-            return true;
-        });
+        }
+        return Result::success();
     });
     if (!purged)
         return purged;
@@ -48,7 +69,10 @@ Result purge(JobStore& store, Counts* counts)
 
 void run(JobStore& store, CommandHost& host)
 {
-    if (!host.ask(QStringLiteral("Purge translation file?"), caption(), CommandHost::Icon::Exclamation, false))
+    const QString question =
+        QStringLiteral("Purge translation file?\n\n%1\n%2")
+            .arg(PurgeRemovals::count(store).describe(), QStringLiteral("Undo (Ctrl+Z) puts the file back as it was."));
+    if (!host.ask(question, caption(), CommandHost::Icon::Exclamation, false))
         return;
     Counts counts;
     Result purged = Result::success();

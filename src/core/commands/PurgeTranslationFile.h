@@ -10,14 +10,15 @@ class CommandHost;
 class JobStore;
 
 // Rebuilds the translated file from the job's rows, so that it holds exactly the original's
-// keys in the original's order, each with the text the table shows: sections in the order
-// of their first key row, keys in row order, sections without keys left out. Everything
-// else in the old file (comments, blank lines, keys the original lacks) is dropped.
+// keys in the original's order: sections in the order of their first key row, keys in row
+// order, sections without keys left out. Everything else in the old file (comments, blank
+// lines, keys the original lacks) is dropped. Each key keeps the text the file holds at the
+// time of the write; a key we wrote in this run gets ours (asking first where another
+// program changed it since); a row whose write failed is not written, and stays not saved.
 //
 // The new file is built in memory and replaces the old one through the store, in one atomic
 // write, in the old file's encoding, BOM and line-end style: a failure on the way leaves the
-// old file exactly as it was, never half rebuilt. The rows then hold what the file holds: a
-// row whose earlier write failed is saved by the purge that writes its text.
+// old file exactly as it was, never half rebuilt. The store's undo puts the old bytes back.
 namespace PurgeTranslationFile {
 
 struct Counts

@@ -120,4 +120,14 @@ Outcome read(const Job& job, bool safeMode)
     return outcome;
 }
 
+QStringList translationsOf(const Job& job, bool safeMode, const QList<JobRow>& rows, QStringList& problems)
+{
+    const TranslationLookup lookup(job.TranslationFile, safeMode, problems);
+    QStringList texts;
+    texts.reserve(rows.size());
+    for (const JobRow& row : rows)
+        texts << (row.isKey() ? lookup.translation(IniLine::nameKey(row.section), row.key, row.original) : QString());
+    return texts;
+}
+
 } // namespace quillby::JobReader

@@ -23,5 +23,9 @@ struct Outcome
 
 Outcome read(const Job& job, bool safeMode);
 
+// The translated file's text for each of the rows as read() would give it now ("" for a
+// section row), reading the file once. Problems are added as read() reports them.
+QStringList translationsOf(const Job& job, bool safeMode, const QList<JobRow>& rows, QStringList& problems);
+
 } // namespace JobReader
 } // namespace quillby

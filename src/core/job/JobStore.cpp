@@ -1,8 +1,12 @@
 #include "job/JobStore.h"
 
 #include "ini/DocumentCache.h"
+#include "ini/FileReader.h"
 #include "ini/IniDocument.h"
+#include "job/JobReader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace quillby {
@@ -154,6 +158,8 @@ Result JobStore::rewriteTranslation(const RewriteBuilder& build, RowState writte
     if (!Job::isChosen(m_job.TranslationFile))
         return checkWritable({});
     Rewrite rewrite;
+    if (Result read = readTranslationFile(rewrite.before); !read)
+        return read;
     if (Result built = build(rewrite); !built)
         return built;
     if (!rewrite.document)
@@ -172,19 +178,21 @@ Result JobStore::rewriteTranslation(const RewriteBuilder& build, RowState writte
         if (target.state == RowState::NotSaved && edit.text == target.unsavedText)
             saved.append(edit.row);
     }
-    if (Result writable = checkWritable(changed); !writable)
+    QList<Edit> checked = changed;
+    checked.append(rewrite.overwrites);
+    if (Result writable = checkWritable(checked); !writable)
         return writable;
     if (Result replaced = m_documents->replace(m_job.TranslationFile, std::move(*rewrite.document)); !replaced)
         return replaced;
+    const FileVersion after{true, m_documents->bytesOf(m_job.TranslationFile)};
     emit fileWritten();
-    QList<Change> changes;
-    changes.reserve(changed.size());
     for (const Edit& edit : std::as_const(changed)) {
         JobRow& target = m_rows[edit.row - 1];
-        changes.append({edit.row, target.translation, edit.text});
         if (target.state == RowState::NotSaved && !saved.contains(edit.row)) {
             target.translation = edit.text;
             emit rowChanged(edit.row);
+        } else if (rewrite.asRead.contains(edit.row)) {
+            store(edit.row, edit.text, edit.text == target.original ? RowState::Untranslated : RowState::Translated);
         } else {
             store(edit.row, edit.text, written);
         }
@@ -193,8 +201,44 @@ Result JobStore::rewriteTranslation(const RewriteBuilder& build, RowState writte
         if (m_rows[row - 1].state == RowState::NotSaved)
             store(row, m_rows[row - 1].translation, written);
     }
-    if (!changes.isEmpty())
-        emit this->written(changes, written);
+    emit rewritten(rewrite.before, after);
+    return Result::success();
+}
+
+Result JobStore::readTranslationFile(FileVersion& version) const
+{
+    version = FileVersion();
+    if (!Job::isChosen(m_job.TranslationFile))
+        return Result::success();
+    return FileReader::read(m_job.TranslationFile, version.bytes, &version.exists);
+}
+
+Result JobStore::restoreTranslationFile(const FileVersion& version)
+{
+    if (Result writable = checkWritable({}); !writable)
+        return writable;
+    const QString& path = m_job.TranslationFile;
+    if (version.exists) {
+        if (Result written = m_documents->replaceBytes(path, version.bytes); !written)
+            return written;
+    } else if (QFile file(path); file.exists() && !file.remove()) {
+        return Result::failure(
+            QStringLiteral("\"%1\" could not be removed: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    emit fileWritten();
+    QStringList problems;
+    const QStringList texts = JobReader::translationsOf(m_job, m_safeMode, m_rows, problems);
+    for (int row = 1; row <= rowCount(); ++row) {
+        JobRow& target = m_rows[row - 1];
+        if (!target.isKey() || target.translation == texts[row - 1])
+            continue;
+        if (target.state == RowState::NotSaved && texts[row - 1] != target.unsavedText) {
+            target.translation = texts[row - 1];
+            emit rowChanged(row);
+        } else {
+            store(row, texts[row - 1], RowState::Edited);
+        }
+    }
     return Result::success();
 }
 

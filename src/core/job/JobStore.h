@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -44,11 +45,25 @@ public:
     // Asked before each write with the rows whose text it changes; a failure stops the write
     // and becomes its result, as if the file had refused it.
     using WriteCheck = std::function<Result(const QList<Edit>& edits)>;
+    // The translated file's bytes at one moment; a file that does not exist has none.
+    struct FileVersion
+    {
+        bool exists = false;
+        QByteArray bytes;
+        bool operator==(const FileVersion& other) const = default;
+    };
     // A whole new translated file, and the text it gives each key row it writes.
     struct Rewrite
     {
+        FileVersion before; // the file as it is when the build starts, filled in by the store
         std::unique_ptr<IniDocument> document;
         QList<Edit> rows;
+        // Rows whose text in the file changes though the store's text for them does not,
+        // since another program changed the file: the checks see them too.
+        QList<Edit> overwrites;
+        // Rows whose text is the file's own as it was read for the build: they take the state
+        // a load gives them, not that of a write of ours.
+        QSet<int> asRead;
     };
     using RewriteBuilder = std::function<Result(Rewrite& rewrite)>;
 
@@ -85,8 +100,17 @@ public:
     // Replaces the whole translated file with what build() makes, in one atomic write on the
     // path of every other write: the checks see the rows whose text changes, and on success
     // each row the rewrite lists holds its text (a row not saved before is saved now, in
-    // state `written`), one written() reports the changed rows. On failure nothing changes.
+    // state `written`, when the text is the one typed), and rewritten() reports the file's
+    // bytes before and after for an undo of the whole. On failure nothing changes.
     Result rewriteTranslation(const RewriteBuilder& build, RowState written = RowState::Edited);
+
+    // The translated file's bytes as they are on disk now.
+    Result readTranslationFile(FileVersion& version) const;
+    // Puts the translated file back to a version rewritten() reported, in one atomic write
+    // (or removes it, for a version where it did not exist), after the write checks with no
+    // rows. Each key row then holds the file's text as a load would read it; a row not saved
+    // keeps what was typed. On failure nothing changes.
+    Result restoreTranslationFile(const FileVersion& version);
 
     // Checks run before every write in the order they were added; returns the id that
     // removes the check again.
@@ -104,6 +128,8 @@ signals:
     // After each successful write (one edit, one batch, one rewrite) that changed rows, with
     // the texts it replaced.
     void written(const QList<JobStore::Change>& changes, RowState state);
+    // After each successful rewriteTranslation(), with the file's bytes before and after it.
+    void rewritten(const JobStore::FileVersion& before, const JobStore::FileVersion& after);
     // After each successful write of the translated file, whatever it changed.
     void fileWritten();
 

@@ -9,6 +9,7 @@ EditHistory::EditHistory(JobStore* store, QObject* parent)
     , m_store(store)
 {
     connect(store, &JobStore::written, this, &EditHistory::record);
+    connect(store, &JobStore::rewritten, this, &EditHistory::recordFile);
     connect(store, &JobStore::rowsReset, this, &EditHistory::clear);
 }
 
@@ -37,8 +38,49 @@ void EditHistory::record(const QList<JobStore::Change>& changes, RowState state)
     emit changed();
 }
 
-Result EditHistory::apply(const Step& step, bool forward)
+void EditHistory::recordFile(const JobStore::FileVersion& before, const JobStore::FileVersion& after)
 {
+    if (m_applying)
+        return;
+    Step step;
+    step.state = RowState::Edited;
+    step.wholeFile = true;
+    step.fileBefore = before;
+    step.fileAfter = after;
+    m_undo.append(std::move(step));
+    m_redo.clear();
+    emit changed();
+}
+
+Result EditHistory::applyFile(const Step& step, bool forward, const Confirm& confirm)
+{
+    const JobStore::FileVersion& expected = forward ? step.fileBefore : step.fileAfter;
+    JobStore::FileVersion now;
+    if (Result read = m_store->readTranslationFile(now); !read)
+        return read;
+    if (now != expected) {
+        const QString question =
+            forward ? QCoreApplication::translate("EditHistory",
+                                                  "The translated file has changed since the purge was taken back. "
+                                                  "Purge it again anyway? The changes made since would be lost.")
+                    : QCoreApplication::translate("EditHistory",
+                                                  "The translated file has changed since the purge. Put back the "
+                                                  "file as it was before the purge anyway? The changes made since "
+                                                  "would be lost.");
+        if (!confirm || !confirm(question))
+            return Result::failure(
+                QCoreApplication::translate("EditHistory", "The translated file was left as it is."));
+    }
+    m_applying = true;
+    Result result = m_store->restoreTranslationFile(forward ? step.fileAfter : step.fileBefore);
+    m_applying = false;
+    return result;
+}
+
+Result EditHistory::apply(const Step& step, bool forward, const Confirm& confirm)
+{
+    if (step.wholeFile)
+        return applyFile(step, forward, confirm);
     const QStringList& texts = forward ? step.after : step.before;
     // A row whose last write failed holds the only copy of what was typed; writing over it
     // would lose that text. Trying the same step again is fine.
@@ -68,11 +110,11 @@ Result EditHistory::apply(const Step& step, bool forward)
     return result;
 }
 
-Result EditHistory::undo()
+Result EditHistory::undo(const Confirm& confirm)
 {
     if (m_undo.isEmpty())
         return Result::success();
-    Result result = apply(m_undo.last(), false);
+    Result result = apply(m_undo.last(), false, confirm);
     if (result) {
         m_redo.append(m_undo.takeLast());
         emit changed();
@@ -80,11 +122,11 @@ Result EditHistory::undo()
     return result;
 }
 
-Result EditHistory::redo()
+Result EditHistory::redo(const Confirm& confirm)
 {
     if (m_redo.isEmpty())
         return Result::success();
-    Result result = apply(m_redo.last(), true);
+    Result result = apply(m_redo.last(), true, confirm);
     if (result) {
         m_undo.append(m_redo.takeLast());
         emit changed();

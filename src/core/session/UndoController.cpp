@@ -31,15 +31,24 @@ void UndoController::step(bool forward)
         m_host.beep();
         return;
     }
-    const int row = steps.last().rows.first();
-    const Result result = forward ? history.redo() : history.undo();
+    // A whole-file step has no row of its own: the current row stays.
+    const int row = steps.last().rows.isEmpty() ? 0 : steps.last().rows.first();
+    bool declined = false;
+    const auto confirm = [&](const QString& question) {
+        declined = !m_host.ask(question, QString(), CommandHost::Icon::Exclamation, false);
+        return !declined;
+    };
+    const Result result = forward ? history.redo(confirm) : history.undo(confirm);
     if (!result) {
+        if (declined)
+            return;
         const char* text = forward ? "The redo was not saved.\n\n%1" : "The undo was not saved.\n\n%1";
         m_host.tell(QCoreApplication::translate("UndoController", text).arg(result.error()), QString(),
                     CommandHost::Icon::Critical);
         return;
     }
-    m_editor.setCurrentRow(row);
+    if (row != 0)
+        m_editor.setCurrentRow(row);
 }
 
 } // namespace quillby
