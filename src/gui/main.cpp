@@ -5,8 +5,10 @@
 #include "mainwindow/frmTranslator.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -46,11 +48,17 @@ int main(int argc, char* argv[])
     }
 
     quillby::frmTranslator window;
-    // Ended from outside (log-out, kill, Ctrl+C), it closes as Exit Program does, saving its settings.
-    quillby::TerminationSignals::closeOnTermination(&window);
+    // Ended from outside (log-out, kill, Ctrl+C), it keeps what was not saved and ends at once:
+    // a question left open would hold up the log-out and then be lost with the session.
+    quillby::TerminationSignals::onTermination(&window, [&window] {
+        window.endAtOnce();
+        std::_Exit(0);
+    });
     const QString settings =
         command.settingsFile.isEmpty() ? quillby::AppPaths::defaultSettingsFile() : command.settingsFile;
-    if (!window.startUp({settings, QString(), quillby::AppPaths::AppFolder()}))
+    const QString recovery =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
+    if (!window.startUp({settings, QString(), quillby::AppPaths::AppFolder(), recovery}))
         return 0;
     if (!command.job.isEmpty())
         window.useJobFiles(command.job[0], command.job[1], command.job[2]);

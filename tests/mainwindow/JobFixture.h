@@ -22,6 +22,7 @@ public:
     QString translation() const { return path(QStringLiteral("it.lng")); }
     QString reference() const { return path(QStringLiteral("de.lng")); }
     QString settings() const { return path(QStringLiteral("quillby.ini")); }
+    QString recoveryFolder() const { return path(QStringLiteral("recovery")); }
 
     // Writes a settings file that points at the job, with extra lines for section frmTranslator.
     void writeSettings(const QByteArray& extraLines = QByteArray()) const;

@@ -124,15 +124,22 @@ Result JobStore::setTranslation(int row, const QString& text, RowState written)
         store(row, text, written);
         emit this->written({{row, before, text}}, written);
     } else {
-        JobRow& target = m_rows[row - 1];
-        countRow(target, -1);
-        target.state = RowState::NotSaved;
-        target.unsavedText = text;
-        target.error = result.error();
-        countRow(target, 1);
-        emit rowChanged(row);
+        keepUnsaved(row, text, result.error());
     }
     return result;
+}
+
+void JobStore::keepUnsaved(int row, const QString& text, const QString& error)
+{
+    if (!isKeyRow(row))
+        return;
+    JobRow& target = m_rows[row - 1];
+    countRow(target, -1);
+    target.state = RowState::NotSaved;
+    target.unsavedText = text;
+    target.error = error;
+    countRow(target, 1);
+    emit rowChanged(row);
 }
 
 Result JobStore::setTranslations(const QList<Edit>& edits, RowState written)

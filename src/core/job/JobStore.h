@@ -93,6 +93,9 @@ public:
     // text in state `written`; on failure the file is unchanged, the row is NotSaved and keeps
     // the text with the reason, and the result says why. A section row is refused.
     Result setTranslation(int row, const QString& text, RowState written = RowState::Edited);
+    // Shows text as a key row's translation not saved, with the reason, without writing:
+    // for text typed in an earlier run whose write failed.
+    void keepUnsaved(int row, const QString& text, const QString& error);
     // Writes many key rows as one atomic write of the translated file: all of them or none.
     // On failure no row changes at all.
     Result setTranslations(const QList<Edit>& edits, RowState written);

@@ -8,6 +8,7 @@
 #include "review/RowWarnings.h"
 #include "review/TranslationCheck.h"
 #include "session/CommandHost.h"
+#include "session/RecoveryKeeper.h"
 #include "session/SessionOptions.h"
 
 namespace quillby {
@@ -27,6 +28,7 @@ JobSession::JobSession(QObject* parent)
     m_warnings = new RowWarnings(m_store, this);
     m_history = new EditHistory(m_store, this);
     m_detector = new FileChangeDetector(this);
+    m_recovery = new RecoveryKeeper(m_store, this);
     connect(m_store, &JobStore::rowsReset, this, &JobSession::afterReset);
     connect(m_store, &JobStore::rowChanged, this, &JobSession::rowChanged);
     // Our own write is no other program's change.

@@ -14,6 +14,7 @@ namespace quillby {
 class CommandHost;
 class EditHistory;
 class JobProgress;
+class RecoveryKeeper;
 class RowWarnings;
 class SessionOptions;
 
@@ -42,6 +43,7 @@ public:
     const RowWarnings& warnings() const { return *m_warnings; }
     EditHistory& history() { return *m_history; }
     FileChangeDetector& detector() { return *m_detector; }
+    RecoveryKeeper& recovery() { return *m_recovery; }
     const IdenticalMarks& marks() const { return m_marks; }
 
     // The job's paths as chosen (read from the settings, or taken from the job dialog),
@@ -98,6 +100,7 @@ private:
     RowWarnings* m_warnings = nullptr;
     EditHistory* m_history = nullptr;
     FileChangeDetector* m_detector = nullptr;
+    RecoveryKeeper* m_recovery = nullptr;
     CommandHost* m_host = nullptr; // not owned
 };
 

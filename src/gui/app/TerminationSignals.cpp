@@ -1,7 +1,6 @@
 #include "app/TerminationSignals.h"
 
-#include <QApplication>
-#include <QWidget>
+#include <QObject>
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -28,20 +27,15 @@ void onSignal(int)
 
 } // namespace
 
-void closeOnTermination(QWidget* window)
+void onTermination(QObject* context, std::function<void()> end)
 {
     if (channel[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, channel) != 0)
         return;
-    auto* notifier = new QSocketNotifier(channel[1], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+    auto* notifier = new QSocketNotifier(channel[1], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [end = std::move(end)] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(channel[1], &byte, 1);
-        while (QWidget* modal = QApplication::activeModalWidget()) {
-            if (!modal->close())
-                break;
-        }
-        window->close();
-        QCoreApplication::quit();
+        end();
     });
 
     struct sigaction action = {};
@@ -54,7 +48,7 @@ void closeOnTermination(QWidget* window)
 
 #else
 
-void closeOnTermination(QWidget*) {}
+void onTermination(QObject*, std::function<void()>) {}
 
 #endif
 

@@ -24,11 +24,13 @@
 #include "models/SectionTree.h"
 #include "session/JobLoader.h"
 #include "session/JobSession.h"
+#include "session/RecoveryKeeper.h"
 #include "splitter/xSplitter.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -388,6 +390,7 @@ bool frmTranslator::startUp(const Environment& environment)
     }
     ErrorPolicy::InitErrorPolicy();
     SetSettingsFile(environment.settingsFile);
+    m_session->recovery().setFolder(environment.recoveryFolder);
 
     RestoreWindowPlacement(this, true);
 
@@ -453,6 +456,54 @@ void frmTranslator::readJobFiles()
     QStringList problems;
     JobLoader::load(m_session->chosenJob(), {SettingsFile(), &problems}, *m_session, *m_port);
     reportLoadProblems(problems);
+    offerRecoveredRows();
+}
+
+void frmTranslator::offerRecoveredRows()
+{
+    RecoveryKeeper& recovery = m_session->recovery();
+    if (!recovery.readProblem().isEmpty()) {
+        MessageBox::show(this, recovery.readProblem(), QString(), QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    const QList<RecoveryFile::Row>& rows = recovery.waiting();
+    if (rows.isEmpty())
+        return;
+    constexpr qsizetype Listed = 10;
+    QString list;
+    for (qsizetype i = 0; i < std::min(rows.size(), Listed); ++i)
+        list += QStringLiteral("%1\\%2=%3\n").arg(rows[i].section, rows[i].key, rows[i].text);
+    if (rows.size() > Listed)
+        list += tr("and %1 more.\n").arg(rows.size() - Listed);
+    const QString count = rows.size() == 1 ? tr("one translation was") : tr("%1 translations were").arg(rows.size());
+    const QString text =
+        tr("When Quillby last ended, %1 not saved to %2:\n\n%3\nPut them back? They show as not saved, with what "
+           "was typed; Enter on such a row tries the write again.\nDiscard drops them; Cancel asks again at the "
+           "next load.")
+            .arg(count, QFileInfo(m_session->store().job().TranslationFile).fileName(), list);
+    const QMessageBox::StandardButton answer =
+        MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
+                         QMessageBox::Question, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) {
+        recovery.putBack();
+    } else if (answer == QMessageBox::Discard) {
+        if (Result discarded = recovery.discard(); !discarded)
+            MessageBox::show(this, discarded.error(), QString(), QMessageBox::Ok, QMessageBox::Warning);
+    }
+}
+
+void frmTranslator::endAtOnce()
+{
+    QList<RecoveryFile::Row> typed;
+    const JobStore& store = m_session->store();
+    const int row = m_editing->currentRow();
+    if (m_editing->boxChanged() && store.isKeyRow(row)) {
+        const JobRow& shown = store.row(row);
+        typed.append({shown.section, shown.key, shown.original, m_editing->boxText(),
+                      tr("Quillby was ended before this was saved.")});
+    }
+    static_cast<void>(m_session->recovery().writeNow(typed));
+    saveSettingsAndRelease(false);
 }
 
 void frmTranslator::reportLoadProblems(const QStringList& problems)
@@ -629,19 +680,23 @@ bool frmTranslator::mayDropUnsavedRows(const QString& question)
     if (unsaved == 0)
         return true;
     const QString count = unsaved == 1 ? tr("One translation was") : tr("%1 translations were").arg(unsaved);
+    const QString kept = m_session->recovery().path().isEmpty()
+                             ? tr("and would be lost.")
+                             : tr("and is kept for the next load of this translated file, which offers it back.");
     const QString text = tr("%1 not saved to the translated file. What was typed is still in the table, marked as not "
-                            "saved, and would be lost.\n\n%2")
-                             .arg(count, question);
+                            "saved, %2\n\n%3")
+                             .arg(count, kept, question);
     return MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
                             QMessageBox::No) == QMessageBox::Yes;
 }
 
-void frmTranslator::saveSettingsAndRelease()
+void frmTranslator::saveSettingsAndRelease(bool commitTyping)
 {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    m_editing->commitPending();
+    if (commitTyping)
+        m_editing->commitPending();
 
     const SessionOptions& options = m_session->options();
     writeSetting(QStringLiteral("LangFile"), options.language());

@@ -45,6 +45,7 @@ public:
         QString settingsFile;
         QString lockPath; // the single-instance lock; empty for the per-user default
         QString appFolder;
+        QString recoveryFolder; // where rows not saved are kept; "" keeps none
     };
 
     explicit frmTranslator(QWidget* parent = nullptr);
@@ -63,6 +64,11 @@ public:
     // Commits what is still typed, asks before dropping rows whose write failed, then reads the
     // job's files again into the table and the tree.
     void reloadJob();
+
+    // For a logout or a kill: keeps every row not saved, and what is typed but not committed,
+    // in the recovery file, and saves the settings, without writing the translated file or
+    // asking anything. The caller then ends the process.
+    void endAtOnce();
 
     bool JobLoaded() const { return m_jobLoaded; }
     bool MoveAfterEnter() const;
@@ -115,7 +121,8 @@ private:
     bool isFirstExpose(const QObject* watched, const QEvent* event) const;
     // Writes the options, the job's paths, the bookmark and the placement to the settings file
     // and releases the single-instance lock; once only.
-    void saveSettingsAndRelease();
+    void saveSettingsAndRelease(bool commitTyping = true);
+    void offerRecoveredRows();
     // Asks before rows whose write failed are dropped; true when there are none or the user agrees.
     bool mayDropUnsavedRows(const QString& question);
     // Tells which files could not be used and why, and how to choose others.
