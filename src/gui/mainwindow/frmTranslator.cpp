@@ -477,9 +477,9 @@ void frmTranslator::offerRecoveredRows()
         list += tr("and %1 more.\n").arg(rows.size() - Listed);
     const QString count = rows.size() == 1 ? tr("one translation was") : tr("%1 translations were").arg(rows.size());
     const QString text =
-        tr("When Quillby last ended, %1 not saved to %2:\n\n%3\nPut them back? They show as not saved, with what "
-           "was typed; Enter on such a row tries the write again.\nDiscard drops them; Cancel asks again at the "
-           "next load.")
+        tr("When Quillby last ended, %1 not saved to %2:\n\n%3\nShow what was typed again, marked as not saved? "
+           "Enter on such a row tries the write again.\nDiscard drops what was typed; Cancel asks again at the next "
+           "load.")
             .arg(count, QFileInfo(m_session->store().job().TranslationFile).fileName(), list);
     const QMessageBox::StandardButton answer =
         MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
