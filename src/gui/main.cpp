@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "app/CheckReport.h"
 #include "app/CommandLine.h"
 #include "app/ProgramStart.h"
 #include "app/TerminationSignals.h"
@@ -35,6 +36,14 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments += QString::fromLocal8Bit(argv[i]);
     CommandLine command = CommandLine::parse(arguments);
+    if (command.action == CommandLine::Action::Check) {
+        // No display, no lock, no write: it may run beside an open window, in a pipeline.
+        QCoreApplication app(argc, argv);
+        const quillby::CheckReport::Output output = quillby::CheckReport::run(command);
+        std::fwrite(output.out.constData(), 1, size_t(output.out.size()), stdout);
+        std::fwrite(output.err.constData(), 1, size_t(output.err.size()), stderr);
+        return output.status;
+    }
     if (command.action != CommandLine::Action::Run && !command.unknownOption)
         return finish(command);
 

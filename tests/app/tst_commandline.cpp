@@ -47,6 +47,9 @@ private slots:
         auto job = [](const char* a, const char* b, const char* c) {
             return QStringList{QString::fromLatin1(a), QString::fromLatin1(b), QString::fromLatin1(c)};
         };
+        auto pair = [](const char* a, const char* b) {
+            return QStringList{QString::fromLatin1(a), QString::fromLatin1(b)};
+        };
         QTest::newRow("nothing") << "" << run << "" << none << "";
         QTest::newRow("version") << "--version" << int(CommandLine::Action::ShowVersion) << "" << none
                                  << "Quillby " QUILLBY_VERSION "\n";
@@ -66,6 +69,18 @@ private slots:
         QTest::newRow("settings in a missing folder")
             << "--settings nowhere/q.ini" << fail << "" << none << "folder of the settings file does not exist";
         QTest::newRow("settings is a folder") << "--settings sub" << fail << "" << none << "is a folder";
+        const int check = int(CommandLine::Action::Check);
+        QTest::newRow("check") << "--check en.lng it.lng" << check << "" << pair("en.lng", "it.lng") << "";
+        QTest::newRow("check, original missing: told when it runs")
+            << "--check missing.lng it.lng --format json" << check << "" << pair("missing.lng", "it.lng") << "";
+        QTest::newRow("check with one file") << "--check en.lng" << fail << "" << none << "1 given";
+        QTest::newRow("check with a reference") << "--check en.lng it.lng it.lng" << fail << "" << none << "3 given";
+        QTest::newRow("check in another format")
+            << "--check en.lng it.lng --format xml" << fail << "" << none << "text or json, not xml";
+        QTest::newRow("check with a check that does not exist")
+            << "--check en.lng it.lng --fail-on spaces" << fail << "" << none << "no check named spaces";
+        QTest::newRow("format without check")
+            << "en.lng it.lng --format json" << fail << "" << none << "go with --check";
     }
 
     void parses()

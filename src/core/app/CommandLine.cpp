@@ -3,6 +3,7 @@
 #include "app/ProgramPages.h"
 #include "ini/ProfileAccess.h"
 #include "job/Job.h"
+#include "session/JobFindings.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -71,6 +72,23 @@ CommandLine CommandLine::parse(const QStringList& arguments)
                                       QStringLiteral("Keeps the settings in <file> instead of the usual place."),
                                       QStringLiteral("file"));
     parser.addOption(settings);
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("Runs the window's checks on ORIGINAL and TRANSLATED without a window and prints each finding "
+                       "as FILE:LINE: warning: [check] text, then a summary. Writes nothing. Exit status: 0 clean, 1 "
+                       "findings, 2 the files could not be read."));
+    parser.addOption(check);
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("With --check: text (the default) or json."),
+                                    QStringLiteral("format"), QStringLiteral("text"));
+    parser.addOption(format);
+    const QCommandLineOption failOn(
+        QStringLiteral("fail-on"),
+        QStringLiteral("With --check: the checks whose findings give status 1, separated by commas (default: all): "
+                       "%1.")
+            .arg(JobFindings::checkNames().join(QStringLiteral(", "))),
+        QStringLiteral("checks"), QStringLiteral("all"));
+    parser.addOption(failOn);
     parser.addPositionalArgument(
         QStringLiteral("files"),
         QStringLiteral("The job to open: the original language file, the translated file (made at the first edit "
@@ -104,6 +122,28 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
 
     const QStringList paths = parser.positionalArguments();
+    if (parser.isSet(check)) {
+        if (paths.size() != 2)
+            return failure(
+                QStringLiteral("--check needs the original and the translated file: %1 given.").arg(paths.size()));
+        result.action = Action::Check;
+        result.format = parser.value(format);
+        if (result.format != QLatin1String("text") && result.format != QLatin1String("json"))
+            return failure(QStringLiteral("--format is text or json, not %1.").arg(result.format));
+        const QStringList names = JobFindings::checkNames();
+        const QString wanted = parser.value(failOn);
+        result.failOn = wanted == QLatin1String("all") ? names : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& name : std::as_const(result.failOn)) {
+            if (!names.contains(name))
+                return failure(QStringLiteral("--fail-on: there is no check named %1. The checks are: %2.")
+                                   .arg(name, names.join(QStringLiteral(", "))));
+        }
+        for (const QString& path : paths)
+            result.job += QFileInfo(path).absoluteFilePath();
+        return result;
+    }
+    if (parser.isSet(format) || parser.isSet(failOn))
+        return failure(QStringLiteral("--format and --fail-on go with --check."));
     if (paths.size() == 1 || paths.size() > 3)
         return failure(QStringLiteral("A job is the original and the translated file, and an optional reference "
                                       "file: %1 given.")

@@ -7,6 +7,7 @@ namespace quillby {
 
 // What the program was asked to do on its command line:
 //   quillby [--settings FILE] [ORIGINAL TRANSLATED [REFERENCE]]
+//   quillby --check ORIGINAL TRANSLATED [--format text|json] [--fail-on CHECK,...]
 //   quillby --version | --help
 // Paths come back absolute, as the settings file keeps them for later starts.
 struct CommandLine
@@ -16,13 +17,16 @@ struct CommandLine
         Run,         // start the window
         ShowVersion, // print text and end with success
         ShowHelp,
-        Fail, // print text as an error and end with failure
+        Check, // run the checks on the job without a window
+        Fail,  // print text as an error and end with failure
     };
 
     Action action = Action::Run;
     QString text;         // the version, the help or the error
     QString settingsFile; // empty: the usual one
     QStringList job;      // empty, or the original, the translated and the reference file
+    QString format;       // Check: "text" or "json"
+    QStringList failOn;   // Check: the checks whose findings make the status 1
     // The failure may be an option of the toolkit's own (-platform, -style), which only the
     // application object knows; parse again once it has taken them out.
     bool unknownOption = false;
