@@ -2,6 +2,8 @@
 
 #include "BenchFailure.h"
 
+#include "app/CheckReport.h"
+#include "app/CommandLine.h"
 #include "job/JobReader.h"
 #include "job/JobStore.h"
 #include "models/SectionTree.h"
@@ -162,6 +164,16 @@ double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const cha
     // Linear growth keeps the cost per key flat: a ratio near 1.
     report("load_per_key_200k_vs_10k",
            (load200k / double(job200k.keys.size())) / (load10k / double(job10k.keys.size())), "ratio");
+
+    // The command-line checks of the same job, printing every finding, against its load.
+    CommandLine check = CommandLine::parse(
+        {QStringLiteral("quillby"), QStringLiteral("--check"), job200k.originalFile, job200k.translationFile});
+    qsizetype printed = 0;
+    const double checkCli = medianMs([&] { printed = CheckReport::run(check).out.size(); });
+    if (check.action != CommandLine::Action::Check || printed == 0)
+        die("the check failed");
+    report("check_cli_200k_ms", checkCli, "ms");
+    report("check_cli_vs_load_200k", checkCli / load200k, "ratio");
 
     // The checks, on texts with accelerators, placeholders and final punctuation.
     QTemporaryDir marked;

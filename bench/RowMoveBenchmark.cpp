@@ -35,7 +35,8 @@ void runRowMoveBenchmarks(const SyntheticJob& job50k, const Timer& medianMs, con
     report("reference_size_50k", double(QFile(other.translationFile).size()) / (1024.0 * 1024.0), "MiB");
 
     frmTranslator window;
-    if (!window.startUp({settings, QDir(folder.path()).filePath(QStringLiteral("instance.lock")), folder.path()}))
+    if (!window.startUp(
+            {settings, QDir(folder.path()).filePath(QStringLiteral("instance.lock")), folder.path(), QString()}))
         die("the window did not start");
     window.show();
     QElapsedTimer waited;

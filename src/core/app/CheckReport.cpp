@@ -48,39 +48,54 @@ Output run(const CommandLine& command)
         output.status = 2;
         return output;
     }
-    JobFindings::Summary summary;
-    const QList<JobFindings::Finding> findings = JobFindings::collect(session, &summary);
+    const bool json = command.format == QLatin1String("json");
+    QJsonArray list;
+    qsizetype count = 0;
     bool counts = false;
-    for (const JobFindings::Finding& finding : findings)
+    // The two files' names, converted once for every line.
+    QString lastFile;
+    QByteArray lastFileBytes;
+    const JobFindings::Summary summary = JobFindings::collect(session, [&](const JobFindings::Finding& finding) {
+        ++count;
         counts = counts || command.failOn.contains(finding.check);
-    output.status = counts ? 1 : 0;
-
-    if (command.format == QLatin1String("json")) {
-        QJsonArray list;
-        for (const JobFindings::Finding& finding : findings) {
+        const QString where = finding.section + QLatin1Char('\\') + finding.key;
+        if (json) {
             list.append(QJsonObject{{QStringLiteral("file"), finding.file},
                                     {QStringLiteral("line"), finding.line},
                                     {QStringLiteral("check"), finding.check},
                                     {QStringLiteral("section"), finding.section},
                                     {QStringLiteral("key"), finding.key},
-                                    {QStringLiteral("text"), finding.text}});
+                                    {QStringLiteral("text"), where + QStringLiteral(": ") + finding.text}});
+            return;
         }
+        if (finding.file != lastFile) {
+            lastFile = finding.file;
+            lastFileBytes = QDir::toNativeSeparators(lastFile).toUtf8();
+        }
+        output.out += lastFileBytes;
+        output.out += ':';
+        output.out += QByteArray::number(finding.line);
+        output.out += ": warning: [";
+        output.out += finding.check.toUtf8();
+        output.out += "] ";
+        output.out += where.toUtf8();
+        output.out += ": ";
+        output.out += finding.text.toUtf8();
+        output.out += '\n';
+    });
+    output.status = counts ? 1 : 0;
+    if (json) {
         const QJsonObject totals{{QStringLiteral("keys"), summary.keys},
                                  {QStringLiteral("done"), summary.done},
                                  {QStringLiteral("untranslated"), summary.untranslated},
                                  {QStringLiteral("marked"), summary.marked},
                                  {QStringLiteral("extraKeys"), summary.extraKeys},
-                                 {QStringLiteral("findings"), int(findings.size())}};
+                                 {QStringLiteral("findings"), int(count)}};
         output.out = QJsonDocument(QJsonObject{{QStringLiteral("findings"), list}, {QStringLiteral("summary"), totals}})
                          .toJson();
         return output;
     }
-    output.out.reserve(findings.size() * 80);
-    for (const JobFindings::Finding& finding : findings) {
-        output.out += QDir::toNativeSeparators(finding.file).toUtf8() + ':' + QByteArray::number(finding.line) +
-                      ": warning: [" + finding.check.toUtf8() + "] " + finding.text.toUtf8() + '\n';
-    }
-    output.out += summaryLine(job.TranslationFile, summary, findings.size());
+    output.out += summaryLine(job.TranslationFile, summary, count);
     return output;
 }
 

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QSet>
 
 namespace quillby::JobFindings {
 
@@ -42,11 +41,34 @@ QString checkOf(CheckWarning::Kind kind)
     return QString();
 }
 
-// Names as the normal way of reading matches them: without case or surrounding spaces.
-QString keyOf(QStringView section, QStringView key)
+// A section and key name as the normal way of reading matches them (without case or
+// surrounding spaces), by the engine's own rule, as views that cost no copy.
+struct Name
 {
-    return IniLine::nameKey(detail::trimSpaces(section)) + QChar(0) + IniLine::nameKey(detail::trimSpaces(key));
+    QStringView section;
+    QStringView key;
+};
+
+bool operator==(const Name& a, const Name& b)
+{
+    return detail::sameName(detail::queryName(a.key), detail::queryName(b.key)) &&
+           detail::sameName(detail::queryName(a.section), detail::queryName(b.section));
 }
+
+size_t qHash(const Name& name, size_t seed)
+{
+    return size_t(detail::hashName(detail::queryName(name.section)) * 0x9E3779B97F4A7C15ULL ^
+                  detail::hashName(detail::queryName(name.key))) ^
+           seed;
+}
+
+// What the translated file holds of a name: its first key line, and whether the original has
+// the name too.
+struct InTranslation
+{
+    int line = 0;
+    bool inOriginal = false;
+};
 
 QList<QStringView> linesOf(const QString& path, QString& storage)
 {
@@ -78,16 +100,15 @@ QList<int> rowLines(const QString& original)
 struct TranslatedKey
 {
     int line;
-    QString section;
-    QString key;
+    QStringView section;
+    QStringView key;
 };
 
-// The key lines of the translated file, the first of each name, in file order.
-QList<TranslatedKey> translatedKeys(const QString& translation)
+// The key lines of the translated file, in file order, as views into text.
+QList<TranslatedKey> translatedKeys(const QString& translation, QString& text)
 {
-    QString text;
     QList<TranslatedKey> keys;
-    QString section;
+    QStringView section;
     bool afterFirstSection = false;
     const QList<QStringView> all = linesOf(translation, text);
     for (qsizetype i = 0; i < all.size(); ++i) {
@@ -95,11 +116,10 @@ QList<TranslatedKey> translatedKeys(const QString& translation)
         switch (IniLine::classify(line, afterFirstSection)) {
         case IniLine::Kind::Section:
             afterFirstSection = true;
-            section = detail::trimSpaces(detail::sectionNameOfLine(line)).toString();
+            section = detail::sectionNameOfLine(line);
             break;
         case IniLine::Kind::Key:
-            keys.append(
-                {int(i + 1), section, detail::trimSpaces(line.left(line.indexOf(QLatin1Char('=')))).toString()});
+            keys.append({int(i + 1), section, line.left(line.indexOf(QLatin1Char('=')))});
             break;
         case IniLine::Kind::Other:
             break;
@@ -121,59 +141,71 @@ QStringList checkNames()
     return names;
 }
 
-QList<Finding> collect(const JobSession& session, Summary* summary)
+Summary collect(const JobSession& session, const std::function<void(const Finding&)>& found)
 {
     const JobStore& store = session.store();
     const Job& job = store.job();
     const QList<int> originalLines = rowLines(job.OriginalFile);
-    QHash<QString, int> translatedLines;
-    const QList<TranslatedKey> keys = translatedKeys(job.TranslationFile);
+    QString translatedText;
+    const QList<TranslatedKey> keys = translatedKeys(job.TranslationFile, translatedText);
+    QHash<Name, InTranslation> translated;
+    translated.reserve(keys.size());
     for (const TranslatedKey& key : keys) {
-        const QString name = keyOf(key.section, key.key);
-        if (!translatedLines.contains(name))
-            translatedLines.insert(name, key.line);
+        const Name name{key.section, key.key};
+        if (!translated.contains(name)) // the first line is the one read
+            translated.insert(name, InTranslation{key.line, false});
     }
 
-    QList<Finding> findings;
-    QSet<QString> originalKeys;
+    // Shared by every finding, so that a job with many of them copies none.
+    const QString untranslated = QStringLiteral("untranslated");
+    const QString notTranslated = tr("not translated yet");
     Summary counted;
+    Finding finding;
     for (int row = 1; row <= store.rowCount(); ++row) {
         const JobRow& target = store.row(row);
         if (!target.isKey())
             continue;
-        const QString name = keyOf(target.section, target.key);
-        originalKeys.insert(name);
         ++counted.keys;
-        const int inTranslation = translatedLines.value(name);
-        const QString where = target.section + QLatin1Char('\\') + target.key + QStringLiteral(": ");
+        int inTranslation = 0;
+        if (const auto inFile = translated.find({target.section, target.key}); inFile != translated.end()) {
+            inFile->inOriginal = true;
+            inTranslation = inFile->line;
+        }
+        finding.section = target.section;
+        finding.key = target.key;
         if (session.progress().isMarked(row))
             ++counted.marked;
         if (!session.isDone(row)) {
             // A key the translated file lacks is found where the original has it.
-            const bool inFile = inTranslation > 0;
-            findings.append({inFile ? job.TranslationFile : job.OriginalFile,
-                             inFile ? inTranslation : originalLines.value(row - 1), QStringLiteral("untranslated"),
-                             target.section, target.key, where + tr("not translated yet")});
+            finding.file = inTranslation > 0 ? job.TranslationFile : job.OriginalFile;
+            finding.line = inTranslation > 0 ? inTranslation : originalLines.value(row - 1);
+            finding.check = untranslated;
+            finding.text = notTranslated;
+            found(finding);
             continue;
         }
         ++counted.done;
+        if (!session.warnings().has(row))
+            continue;
         for (const CheckWarning& warning : session.warnings().warnings(row)) {
-            findings.append({job.TranslationFile, inTranslation, checkOf(warning.kind), target.section, target.key,
-                             where + warning.text});
+            finding.file = job.TranslationFile;
+            finding.line = inTranslation;
+            finding.check = checkOf(warning.kind);
+            finding.text = warning.text;
+            found(finding);
         }
     }
+    const QString extraKey = QStringLiteral("extra-key");
+    const QString noSuchKey = tr("the original has no such key; Purge removes it");
     for (const TranslatedKey& key : keys) {
-        if (originalKeys.contains(keyOf(key.section, key.key)))
+        if (translated.value({key.section, key.key}).inOriginal)
             continue;
         ++counted.extraKeys;
-        findings.append({job.TranslationFile, key.line, QStringLiteral("extra-key"), key.section, key.key,
-                         key.section + QLatin1Char('\\') + key.key + QStringLiteral(": ") +
-                             tr("the original has no such key; Purge removes it")});
+        found({job.TranslationFile, key.line, extraKey, detail::trimSpaces(key.section).toString(),
+               detail::trimSpaces(key.key).toString(), noSuchKey});
     }
     counted.untranslated = counted.keys - counted.done;
-    if (summary)
-        *summary = counted;
-    return findings;
+    return counted;
 }
 
 } // namespace quillby::JobFindings

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quillby {
 
 class JobSession;
@@ -19,7 +21,7 @@ struct Finding
     QString check;
     QString section;
     QString key;
-    QString text;
+    QString text; // what was found, without the section and key
 };
 
 struct Summary
@@ -34,9 +36,10 @@ struct Summary
 // The names of the checks, in the order findings of one key come.
 QStringList checkNames();
 
-// Every finding of the session's loaded job: the warnings of each translated key, keys not
-// translated yet, and keys of the translated file that the original does not have.
-QList<Finding> collect(const JobSession& session, Summary* summary = nullptr);
+// Every finding of the session's loaded job, in turn: the warnings of each translated key,
+// keys not translated yet, and keys of the translated file that the original does not have.
+// Findings are passed on, not kept, since a large job that is barely begun has one per key.
+Summary collect(const JobSession& session, const std::function<void(const Finding&)>& found);
 
 } // namespace JobFindings
 } // namespace quillby
