@@ -253,14 +253,21 @@ void frmTranslator::buildMenus()
     // Items whose commands are not built yet do nothing when chosen.
 
     QMenu* file = addMenu(nullptr, QStringLiteral("menFile"), QStringLiteral("File"));
-    QAction* setup =
-        item(file, QStringLiteral("menSetup"), QStringLiteral("Select Job"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* setup = item(file, QStringLiteral("menSetup"), QStringLiteral("Select Job"));
     connect(setup, &QAction::triggered, this, [this] { selectJob(m_session->chosenJob()); });
     separator(file, QStringLiteral("menSep1"));
     separator(file, QStringLiteral("menSep3"));
-    QAction* exitItem =
-        item(file, QStringLiteral("menExit"), QStringLiteral("Exit Program"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QAction* exitItem = item(file, QStringLiteral("menExit"), QStringLiteral("Exit Program"));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
+    // The desktop's keys for both, kept off the items, whose captions stay as designed.
+    for (const auto& [keys, target] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_O), setup},
+                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_Q), exitItem}}) {
+        auto* key = new QAction(this);
+        key->setShortcut(keys);
+        key->setShortcutContext(Qt::WindowShortcut);
+        addAction(key);
+        connect(key, &QAction::triggered, target, &QAction::trigger);
+    }
     file->addSeparator();
     m_menRecent = addMenu(file, QStringLiteral("menRecentJobs"), QStringLiteral("Recent Jobs"));
     m_menRecent->setToolTipsVisible(true);
