@@ -74,6 +74,17 @@ private slots:
                "%T: 4 keys, 3 done (75%), 1 untranslated, 0 marked identical on purpose, 1 key the original does "
                "not have; 4 findings\n"
             << 1;
+        // The first line of a name is the one read, in any case and spacing; a repeat of a name
+        // the original has is no extra key.
+        QTest::newRow("repeated names")
+            << QByteArray("[general]\r\n title =Apri %1 file\r\nTITLE=Apri\r\nOK=Va bene\r\nCancel=&Annulla\r\n"
+                          "[Menu]\r\nSave=Salva\r\nPrint=Stampa\r\nPrint=Stampa\r\n")
+            << QStringList()
+            << "%T:8: warning: [extra-key] Menu\\Print: the original has no such key; Purge removes it\n"
+               "%T:9: warning: [extra-key] Menu\\Print: the original has no such key; Purge removes it\n"
+               "%T: 4 keys, 4 done (100%), 0 untranslated, 0 marked identical on purpose, 2 keys the original does "
+               "not have; 2 findings\n"
+            << 1;
         QTest::newRow("no translated file yet, and only placeholders count")
             << QByteArray() << QStringList{QStringLiteral("--fail-on"), QStringLiteral("placeholders,accelerator")}
             << "%O:3: warning: [untranslated] General\\Title: not translated yet\n"

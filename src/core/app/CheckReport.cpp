@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <future>
+
 namespace quillby::CheckReport {
 
 namespace {
@@ -38,6 +40,9 @@ Output run(const CommandLine& command)
     job.OriginalFile = command.job.value(0);
     job.TranslationFile = command.job.value(1);
     job.ReferenceFile = Job::unchosenPath();
+    // The lines the findings point at are read while the session loads: neither writes.
+    std::future<JobFindings::FileLines> lines =
+        std::async(std::launch::async, [job] { return JobFindings::indexLines(job); });
     JobSession session;
     QStringList problems;
     if (!session.read(job, &problems) || !problems.isEmpty()) {
@@ -55,34 +60,36 @@ Output run(const CommandLine& command)
     // The two files' names, converted once for every line.
     QString lastFile;
     QByteArray lastFileBytes;
-    const JobFindings::Summary summary = JobFindings::collect(session, [&](const JobFindings::Finding& finding) {
-        ++count;
-        counts = counts || command.failOn.contains(finding.check);
-        const QString where = finding.section + QLatin1Char('\\') + finding.key;
-        if (json) {
-            list.append(QJsonObject{{QStringLiteral("file"), finding.file},
-                                    {QStringLiteral("line"), finding.line},
-                                    {QStringLiteral("check"), finding.check},
-                                    {QStringLiteral("section"), finding.section},
-                                    {QStringLiteral("key"), finding.key},
-                                    {QStringLiteral("text"), where + QStringLiteral(": ") + finding.text}});
-            return;
-        }
-        if (finding.file != lastFile) {
-            lastFile = finding.file;
-            lastFileBytes = QDir::toNativeSeparators(lastFile).toUtf8();
-        }
-        output.out += lastFileBytes;
-        output.out += ':';
-        output.out += QByteArray::number(finding.line);
-        output.out += ": warning: [";
-        output.out += finding.check.toUtf8();
-        output.out += "] ";
-        output.out += where.toUtf8();
-        output.out += ": ";
-        output.out += finding.text.toUtf8();
-        output.out += '\n';
-    });
+    const JobFindings::FileLines fileLines = lines.get();
+    const JobFindings::Summary summary =
+        JobFindings::collect(session, fileLines, [&](const JobFindings::Finding& finding) {
+            ++count;
+            counts = counts || command.failOn.contains(finding.check);
+            const QString where = finding.section + QLatin1Char('\\') + finding.key;
+            if (json) {
+                list.append(QJsonObject{{QStringLiteral("file"), finding.file},
+                                        {QStringLiteral("line"), finding.line},
+                                        {QStringLiteral("check"), finding.check},
+                                        {QStringLiteral("section"), finding.section},
+                                        {QStringLiteral("key"), finding.key},
+                                        {QStringLiteral("text"), where + QStringLiteral(": ") + finding.text}});
+                return;
+            }
+            if (finding.file != lastFile) {
+                lastFile = finding.file;
+                lastFileBytes = QDir::toNativeSeparators(lastFile).toUtf8();
+            }
+            output.out += lastFileBytes;
+            output.out += ':';
+            output.out += QByteArray::number(finding.line);
+            output.out += ": warning: [";
+            output.out += finding.check.toUtf8();
+            output.out += "] ";
+            output.out += where.toUtf8();
+            output.out += ": ";
+            output.out += finding.text.toUtf8();
+            output.out += '\n';
+        });
     output.status = counts ? 1 : 0;
     if (json) {
         const QJsonObject totals{{QStringLiteral("keys"), summary.keys},

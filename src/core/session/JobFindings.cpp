@@ -41,35 +41,6 @@ QString checkOf(CheckWarning::Kind kind)
     return QString();
 }
 
-// A section and key name as the normal way of reading matches them (without case or
-// surrounding spaces), by the engine's own rule, as views that cost no copy.
-struct Name
-{
-    QStringView section;
-    QStringView key;
-};
-
-bool operator==(const Name& a, const Name& b)
-{
-    return detail::sameName(detail::queryName(a.key), detail::queryName(b.key)) &&
-           detail::sameName(detail::queryName(a.section), detail::queryName(b.section));
-}
-
-size_t qHash(const Name& name, size_t seed)
-{
-    return size_t(detail::hashName(detail::queryName(name.section)) * 0x9E3779B97F4A7C15ULL ^
-                  detail::hashName(detail::queryName(name.key))) ^
-           seed;
-}
-
-// What the translated file holds of a name: its first key line, and whether the original has
-// the name too.
-struct InTranslation
-{
-    int line = 0;
-    bool inOriginal = false;
-};
-
 QList<QStringView> linesOf(const QString& path, QString& storage)
 {
     QByteArray bytes;
@@ -97,13 +68,6 @@ QList<int> rowLines(const QString& original)
     return lines;
 }
 
-struct TranslatedKey
-{
-    int line;
-    QStringView section;
-    QStringView key;
-};
-
 // The key lines of the translated file, in file order, as views into text.
 QList<TranslatedKey> translatedKeys(const QString& translation, QString& text)
 {
@@ -130,6 +94,19 @@ QList<TranslatedKey> translatedKeys(const QString& translation, QString& text)
 
 } // namespace
 
+bool operator==(const Name& a, const Name& b)
+{
+    return detail::sameName(detail::queryName(a.key), detail::queryName(b.key)) &&
+           detail::sameName(detail::queryName(a.section), detail::queryName(b.section));
+}
+
+size_t qHash(const Name& name, size_t seed)
+{
+    return size_t(detail::hashName(detail::queryName(name.section)) * 0x9E3779B97F4A7C15ULL ^
+                  detail::hashName(detail::queryName(name.key))) ^
+           seed;
+}
+
 QStringList checkNames()
 {
     QStringList names;
@@ -141,20 +118,26 @@ QStringList checkNames()
     return names;
 }
 
-Summary collect(const JobSession& session, const std::function<void(const Finding&)>& found)
+FileLines indexLines(const Job& job)
+{
+    FileLines lines;
+    lines.originalRows = rowLines(job.OriginalFile);
+    lines.keys = translatedKeys(job.TranslationFile, lines.translatedText);
+    lines.firstOf.reserve(lines.keys.size());
+    for (qsizetype i = 0; i < lines.keys.size(); ++i) {
+        const Name name{lines.keys[i].section, lines.keys[i].key};
+        if (!lines.firstOf.contains(name)) // the first line is the one read
+            lines.firstOf.insert(name, i);
+    }
+    return lines;
+}
+
+Summary collect(const JobSession& session, const FileLines& lines, const std::function<void(const Finding&)>& found)
 {
     const JobStore& store = session.store();
     const Job& job = store.job();
-    const QList<int> originalLines = rowLines(job.OriginalFile);
-    QString translatedText;
-    const QList<TranslatedKey> keys = translatedKeys(job.TranslationFile, translatedText);
-    QHash<Name, InTranslation> translated;
-    translated.reserve(keys.size());
-    for (const TranslatedKey& key : keys) {
-        const Name name{key.section, key.key};
-        if (!translated.contains(name)) // the first line is the one read
-            translated.insert(name, InTranslation{key.line, false});
-    }
+    const QList<TranslatedKey>& keys = lines.keys;
+    QList<bool> inOriginal(keys.size(), false);
 
     // Shared by every finding, so that a job with many of them copies none.
     const QString untranslated = QStringLiteral("untranslated");
@@ -167,9 +150,9 @@ Summary collect(const JobSession& session, const std::function<void(const Findin
             continue;
         ++counted.keys;
         int inTranslation = 0;
-        if (const auto inFile = translated.find({target.section, target.key}); inFile != translated.end()) {
-            inFile->inOriginal = true;
-            inTranslation = inFile->line;
+        if (const auto inFile = lines.firstOf.constFind({target.section, target.key}); inFile != lines.firstOf.cend()) {
+            inOriginal[*inFile] = true;
+            inTranslation = keys[*inFile].line;
         }
         finding.section = target.section;
         finding.key = target.key;
@@ -178,7 +161,7 @@ Summary collect(const JobSession& session, const std::function<void(const Findin
         if (!session.isDone(row)) {
             // A key the translated file lacks is found where the original has it.
             finding.file = inTranslation > 0 ? job.TranslationFile : job.OriginalFile;
-            finding.line = inTranslation > 0 ? inTranslation : originalLines.value(row - 1);
+            finding.line = inTranslation > 0 ? inTranslation : lines.originalRows.value(row - 1);
             finding.check = untranslated;
             finding.text = notTranslated;
             found(finding);
@@ -198,7 +181,8 @@ Summary collect(const JobSession& session, const std::function<void(const Findin
     const QString extraKey = QStringLiteral("extra-key");
     const QString noSuchKey = tr("the original has no such key; Purge removes it");
     for (const TranslatedKey& key : keys) {
-        if (translated.value({key.section, key.key}).inOriginal)
+        // A later line of a name the original has is no extra key: it is the first that counts.
+        if (inOriginal[lines.firstOf.value({key.section, key.key})])
             continue;
         ++counted.extraKeys;
         found({job.TranslationFile, key.line, extraKey, detail::trimSpaces(key.section).toString(),

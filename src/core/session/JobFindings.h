@@ -1,5 +1,8 @@
 #pragma once
 
+#include "job/Job.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,13 +36,41 @@ struct Summary
     int extraKeys = 0;
 };
 
+// A section and key name as the normal way of reading matches them (without case or
+// surrounding spaces), by the engine's own rule, as views that cost no copy.
+struct Name
+{
+    QStringView section;
+    QStringView key;
+};
+bool operator==(const Name& a, const Name& b);
+size_t qHash(const Name& name, size_t seed = 0);
+
+struct TranslatedKey
+{
+    int line; // from 1
+    QStringView section;
+    QStringView key;
+};
+
+// Where the findings are in the job's two files. Read without a session, so that it can be
+// done while the session loads.
+struct FileLines
+{
+    QList<int> originalRows;        // the line of each row of the original, by row - 1
+    QString translatedText;         // the translated file, whose text the keys' names view
+    QList<TranslatedKey> keys;      // its key lines, in file order
+    QHash<Name, qsizetype> firstOf; // each name's first key line, as an index into keys
+};
+FileLines indexLines(const Job& job);
+
 // The names of the checks, in the order findings of one key come.
 QStringList checkNames();
 
 // Every finding of the session's loaded job, in turn: the warnings of each translated key,
 // keys not translated yet, and keys of the translated file that the original does not have.
 // Findings are passed on, not kept, since a large job that is barely begun has one per key.
-Summary collect(const JobSession& session, const std::function<void(const Finding&)>& found);
+Summary collect(const JobSession& session, const FileLines& lines, const std::function<void(const Finding&)>& found);
 
 } // namespace JobFindings
 } // namespace quillby
