@@ -36,7 +36,12 @@ if [ "$said" != "Quillby $version" ]; then
 fi
 id=$(dpkg -L quillby | sed -n 's#^/usr/share/applications/\(.*\)\.desktop$#\1#p')
 desktop-file-validate "/usr/share/applications/$id.desktop"
-appstreamcli validate --pedantic --no-net "/usr/share/metainfo/$id.metainfo.xml"
+# Even pedantic hints count: appstreamcli's status alone would pass them.
+if ! report=$(appstreamcli validate --pedantic --strict --no-net "/usr/share/metainfo/$id.metainfo.xml" 2>&1) ||
+    grep -q '^[EWIP]: ' <<<"$report"; then
+    echo "$report" >&2
+    exit 1
+fi
 for size in 16 22 24 32 48 64 128 256 512; do
     icon=/usr/share/icons/hicolor/${size}x$size/apps/$id.png
     if ! file "$icon" | grep -q "PNG image data, $size x $size,"; then
