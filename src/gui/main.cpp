@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ProgramStart.h"
 #include "app/TerminationSignals.h"
+#include "job/Job.h"
 #include "mainwindow/frmTranslator.h"
 
 #include <QApplication>
@@ -67,10 +68,15 @@ int main(int argc, char* argv[])
         command.settingsFile.isEmpty() ? quillby::AppPaths::defaultSettingsFile() : command.settingsFile;
     const QString recovery =
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
-    if (!window.startUp({settings, QString(), quillby::AppPaths::AppFolder(), recovery}))
+    QStringList files = command.job;
+    files.removeAll(quillby::Job::unchosenPath());
+    if (!window.startUp({settings, QString(), quillby::AppPaths::AppFolder(), recovery}, files))
         return 0;
-    if (!command.job.isEmpty())
+    if (command.job.size() == 3)
         window.useJobFiles(command.job[0], command.job[1], command.job[2]);
     window.show();
+    if (command.job.size() == 1) // once the window is there to ask from
+        QMetaObject::invokeMethod(
+            &window, [&window, files] { window.openFiles(files); }, Qt::QueuedConnection);
     return QApplication::exec();
 }

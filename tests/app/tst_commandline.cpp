@@ -59,7 +59,10 @@ private slots:
             << "en.lng new.lng sub/de.lng" << run << "" << job("en.lng", "new.lng", "sub/de.lng") << "";
         QTest::newRow("settings") << "--settings sub/portable.ini en.lng it.lng" << run << "sub/portable.ini"
                                   << job("en.lng", "it.lng", "Select") << "";
-        QTest::newRow("one file") << "en.lng" << fail << "" << none << "1 given";
+        QTest::newRow("one file, as a file manager opens it")
+            << "it.lng" << run << "" << QStringList{QStringLiteral("it.lng")} << "";
+        QTest::newRow("one file that does not exist")
+            << "nuovo.lng" << fail << "" << none << "The file does not exist: nuovo.lng";
         QTest::newRow("four files") << "en.lng it.lng it.lng it.lng" << fail << "" << none << "4 given";
         QTest::newRow("no original") << "missing.lng it.lng" << fail << "" << none
                                      << "The original file does not exist: missing.lng";

@@ -92,8 +92,10 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     parser.addPositionalArgument(
         QStringLiteral("files"),
         QStringLiteral("The job to open: the original language file, the translated file (made at the first edit "
-                       "when it does not exist yet) and, if you like, a reference translation."),
-        QStringLiteral("[ORIGINAL TRANSLATED [REFERENCE]]"));
+                       "when it does not exist yet) and, if you like, a reference translation. A single file "
+                       "opens Select Job, after asking which of the three it is. With Quillby already open, the "
+                       "files go to its window."),
+        QStringLiteral("[FILE | ORIGINAL TRANSLATED [REFERENCE]]"));
 
     if (!parser.parse(arguments))
         return failure(parser.errorText(), allToolkitOptions(parser.unknownOptionNames()));
@@ -144,12 +146,19 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
     if (parser.isSet(format) || parser.isSet(failOn))
         return failure(QStringLiteral("--format and --fail-on go with --check."));
-    if (paths.size() == 1 || paths.size() > 3)
+    if (paths.size() > 3)
         return failure(QStringLiteral("A job is the original and the translated file, and an optional reference "
                                       "file: %1 given.")
                            .arg(paths.size()));
     if (paths.isEmpty())
         return result;
+    if (paths.size() == 1) {
+        // One file, as a file manager's "Open with" gives it: the window asks which it is.
+        if (!FileExists(paths[0]))
+            return failure(QStringLiteral("The file does not exist: %1").arg(paths[0]));
+        result.job += QFileInfo(paths[0]).absoluteFilePath();
+        return result;
+    }
     // A typing error should not open an empty job without a word.
     if (!FileExists(paths[0]))
         return failure(QStringLiteral("The original file does not exist: %1").arg(paths[0]));

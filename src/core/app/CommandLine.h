@@ -6,7 +6,7 @@
 namespace quillby {
 
 // What the program was asked to do on its command line:
-//   quillby [--settings FILE] [ORIGINAL TRANSLATED [REFERENCE]]
+//   quillby [--settings FILE] [FILE | ORIGINAL TRANSLATED [REFERENCE]]
 //   quillby --check ORIGINAL TRANSLATED [--format text|json] [--fail-on CHECK,...]
 //   quillby --version | --help
 // Paths come back absolute, as the settings file keeps them for later starts.
@@ -24,7 +24,7 @@ struct CommandLine
     Action action = Action::Run;
     QString text;         // the version, the help or the error
     QString settingsFile; // empty: the usual one
-    QStringList job;      // empty, or the original, the translated and the reference file
+    QStringList job;      // empty, one file of unknown role, or the original, the translated and the reference
     QString format;       // Check: "text" or "json"
     QStringList failOn;   // Check: the checks whose findings make the status 1
     // The failure may be an option of the toolkit's own (-platform, -style), which only the

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -21,6 +22,8 @@ public:
         QMessageBox::StandardButtons buttons;
         QMessageBox::Icon icon;
         QMessageBox::StandardButton defaultButton;
+        // Buttons whose captions name the choice, in place of the standard ones.
+        QList<std::pair<QMessageBox::StandardButton, QString>> captions;
     };
     using Answerer = std::function<QMessageBox::StandardButton(const Message&)>;
 
@@ -32,8 +35,16 @@ public:
                                             QMessageBox::Icon icon = QMessageBox::Information,
                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // Asks for one of the choices, each a button with its own caption; Cancel is added, and
+    // is the answer when the box is closed.
+    static QMessageBox::StandardButton choose(QWidget* parent, const QString& text,
+                                              const QList<std::pair<QMessageBox::StandardButton, QString>>& choices);
+
     // While set, messages go to the answerer instead of the screen. Pass nullptr to restore.
     static void setAnswerer(Answerer answerer);
+
+private:
+    static QMessageBox::StandardButton ask(const Message& message, QWidget* parent);
 };
 
 } // namespace quillby

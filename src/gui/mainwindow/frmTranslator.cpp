@@ -3,10 +3,13 @@
 #include "about/frmAbout.h"
 #include "app/AppPaths.h"
 #include "app/ErrorPolicy.h"
+#include "app/JobHandoff.h"
 #include "app/MessageBox.h"
 #include "app/ProgramIcon.h"
+#include "app/ProgramPages.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/Twips.h"
+#include "app/UrlOpener.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowUpdateLock.h"
 #include "commands/Command.h"
@@ -18,6 +21,7 @@
 #include "localisation/TranslateForm.h"
 #include "mainwindow/ContextMenus.h"
 #include "mainwindow/FindCommand.h"
+#include "mainwindow/JobFileDrop.h"
 #include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
 #include "mainwindow/WindowCommandPort.h"
@@ -30,6 +34,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
@@ -121,6 +126,7 @@ frmTranslator::frmTranslator(QWidget* parent)
         *m_session, *m_editing, *m_port, [this] { reloadJob(); });
     m_find = new FindCommand(*m_session, m_grid, m_editing, this);
     new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, this);
+    connect(new JobFileDrop(this), &JobFileDrop::dropped, this, &frmTranslator::openFiles);
 }
 
 frmTranslator::~frmTranslator()
@@ -248,11 +254,24 @@ void frmTranslator::buildMenus()
 
     QMenu* file = addMenu(nullptr, QStringLiteral("menFile"), QStringLiteral("File"));
     QAction* setup = item(file, QStringLiteral("menSetup"), QStringLiteral("Select Job"));
-    connect(setup, &QAction::triggered, this, &frmTranslator::selectJob);
+    connect(setup, &QAction::triggered, this, [this] { selectJob(m_session->chosenJob()); });
     separator(file, QStringLiteral("menSep1"));
     separator(file, QStringLiteral("menSep3"));
     QAction* exitItem = item(file, QStringLiteral("menExit"), QStringLiteral("Exit Program"));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
+    // The desktop's keys for both, kept off the items, whose captions stay as designed.
+    for (const auto& [keys, target] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_O), setup},
+                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_Q), exitItem}}) {
+        auto* key = new QAction(this);
+        key->setShortcut(keys);
+        key->setShortcutContext(Qt::WindowShortcut);
+        addAction(key);
+        connect(key, &QAction::triggered, target, &QAction::trigger);
+    }
+    file->addSeparator();
+    m_menRecent = addMenu(file, QStringLiteral("menRecentJobs"), QStringLiteral("Recent Jobs"));
+    m_menRecent->setToolTipsVisible(true);
+    m_menRecent->menuAction()->setEnabled(false);
 
     QMenu* edit = addMenu(nullptr, QStringLiteral("menEdit"), QStringLiteral("Edit"));
     auto* whereGroup = new QActionGroup(this); // exactly one of the two is checked
@@ -299,6 +318,9 @@ void frmTranslator::buildMenus()
     QMenu* help = addMenu(nullptr, QStringLiteral("menHelpTools"), QStringLiteral("Help"));
     QAction* about = item(help, QStringLiteral("menAbout"), QStringLiteral("About"));
     connect(about, &QAction::triggered, this, &frmTranslator::showAbout);
+    // F1 shows the tree, as it always has; the guide is here.
+    QAction* guide = item(help, QStringLiteral("menGuide"), QStringLiteral("User Guide"));
+    connect(guide, &QAction::triggered, this, &frmTranslator::showGuide);
 
     // F10 opens the menu bar, as on other desktops' programs; the key is in no menu.
     auto* menuKey = new QAction(this);
@@ -365,6 +387,22 @@ void frmTranslator::showAbout()
     about.exec();
 }
 
+void frmTranslator::showGuide()
+{
+    const QUrl guide = ProgramPages::resolve(QString(), m_dataFolders);
+    if (guide.isEmpty()) {
+        MessageBox::show(this, tr("The user guide is not installed with this copy of Quillby."), QString(),
+                         QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    if (!UrlOpener::open(guide)) {
+        MessageBox::show(this,
+                         tr("No program could open the user guide. It is this file:\n%1")
+                             .arg(QDir::toNativeSeparators(guide.toLocalFile())),
+                         QString(), QMessageBox::Ok, QMessageBox::Warning);
+    }
+}
+
 QString frmTranslator::readSetting(const QString& key, const QString& defaultValue) const
 {
     return ReadProfileValue(SettingsFile(), Section, key, defaultValue);
@@ -377,19 +415,34 @@ void frmTranslator::writeSetting(const QString& key, const QString& value) const
         ErrorPolicy::stepFailed("writing a setting");
 }
 
-bool frmTranslator::startUp(const Environment& environment)
+bool frmTranslator::startUp(const Environment& environment, const QStringList& files)
 {
     m_environment = environment;
-    m_instance = std::make_unique<SingleInstanceGuard>(
-        environment.lockPath.isEmpty() ? SingleInstanceGuard::defaultLockPath() : environment.lockPath);
+    const QString lockPath =
+        environment.lockPath.isEmpty() ? SingleInstanceGuard::defaultLockPath() : environment.lockPath;
+    m_instance = std::make_unique<SingleInstanceGuard>(lockPath);
     if (!m_instance->tryAcquire()) {
+        m_unloaded = true; // nothing is saved
+        // Files go to the window already open, which opens them as a drop does.
+        if (!files.isEmpty() && JobHandoff::send(JobHandoff::serverNameFor(lockPath), files))
+            return false;
         MessageBox::show(this, QStringLiteral("Il programma è già in funzione"), QString(), QMessageBox::Ok,
                          QMessageBox::Warning);
-        m_unloaded = true; // nothing is saved
         return false;
     }
+    m_handoff = new JobHandoff(this);
+    if (!m_handoff->listen(JobHandoff::serverNameFor(lockPath)))
+        ErrorPolicy::stepFailed("listening for a second start's files");
+    connect(m_handoff, &JobHandoff::received, this, [this](const QStringList& handed) {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        raise();
+        activateWindow();
+        openFiles(handed);
+    });
     ErrorPolicy::InitErrorPolicy();
     SetSettingsFile(environment.settingsFile);
+    m_recentJobs = RecentJobs::read(environment.settingsFile);
+    showRecentJobs();
     m_session->recovery().setFolder(environment.recoveryFolder);
 
     RestoreWindowPlacement(this, true);
@@ -455,8 +508,71 @@ void frmTranslator::readJobFiles()
 {
     QStringList problems;
     JobLoader::load(m_session->chosenJob(), {SettingsFile(), &problems}, *m_session, *m_port);
+    if (m_session->store().hasJob()) {
+        m_recentJobs.add(m_session->chosenJob());
+        if (!m_recentJobs.write(SettingsFile()))
+            ErrorPolicy::stepFailed("keeping the recent jobs");
+        showRecentJobs();
+    }
     reportLoadProblems(problems);
     offerRecoveredRows();
+}
+
+void frmTranslator::showRecentJobs()
+{
+    m_menRecent->clear();
+    int number = 0;
+    for (const Job& job : m_recentJobs.jobs()) {
+        ++number;
+        // Numbers 1 to 9, then 0, pick an item from the keyboard.
+        QAction* recent =
+            m_menRecent->addAction(QStringLiteral("&%1 %2").arg(number % 10).arg(RecentJobs::caption(job)));
+        recent->setObjectName(QStringLiteral("menRecentJob%1").arg(number));
+        recent->setToolTip(RecentJobs::details(job));
+        connect(recent, &QAction::triggered, this, [this, job] { openRecentJob(job); });
+    }
+    m_menRecent->menuAction()->setEnabled(number > 0);
+}
+
+void frmTranslator::openRecentJob(const Job& job)
+{
+    // As Select Job's OK refuses it: a vanished original would leave nothing to show.
+    if (!FileExists(job.OriginalFile)) {
+        MessageBox::show(this,
+                         tr("The original file of this job no longer exists:\n%1\n\nThe job that is open stays.")
+                             .arg(QDir::toNativeSeparators(job.OriginalFile)),
+                         QString(), QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    openJob(job);
+}
+
+void frmTranslator::openFiles(const QStringList& files)
+{
+    if (files.isEmpty() || files.size() > JobHandoff::MaxPaths)
+        return;
+    Job job;
+    if (files.size() == 1) {
+        job = m_session->chosenJob();
+        const QMessageBox::StandardButton role =
+            MessageBox::choose(this, tr("Which file of the job is this?\n%1").arg(QDir::toNativeSeparators(files[0])),
+                               {{QMessageBox::Open, tr("Original")},
+                                {QMessageBox::Save, tr("Translated")},
+                                {QMessageBox::Apply, tr("Reference")}});
+        if (role == QMessageBox::Open)
+            job.OriginalFile = files[0];
+        else if (role == QMessageBox::Save)
+            job.TranslationFile = files[0];
+        else if (role == QMessageBox::Apply)
+            job.ReferenceFile = files[0];
+        else
+            return;
+    } else {
+        job.OriginalFile = files[0];
+        job.TranslationFile = files[1];
+        job.ReferenceFile = files.value(2, Job::unchosenPath());
+    }
+    selectJob(job);
 }
 
 void frmTranslator::offerRecoveredRows()
@@ -520,20 +636,28 @@ void frmTranslator::reportLoadProblems(const QStringList& problems)
                      QMessageBox::Ok, QMessageBox::Warning);
 }
 
-void frmTranslator::selectJob()
+void frmTranslator::selectJob(const Job& filled)
 {
     // What is still typed belongs to the job of the moment, before its paths can change.
     m_editing->commitPending();
     if (m_session->store().hasJob())
         writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
-    frmSetup dialog(m_session->chosenJob(), m_environment.appFolder, this);
+    frmSetup dialog(filled, m_environment.appFolder, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    QCoreApplication::processEvents(); // let the window repaint where the dialog was
+    openJob(dialog.job());
+}
+
+void frmTranslator::openJob(const Job& job)
+{
+    m_editing->commitPending();
+    if (m_session->store().hasJob())
+        writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
     // Asked before the paths change, so that declining keeps the job that is shown.
     if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
         return;
-    m_session->setChosenJob(dialog.job());
-    QCoreApplication::processEvents(); // let the window repaint where the dialog was
+    m_session->setChosenJob(job);
     readJobFiles();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "job/Job.h"
+#include "job/RecentJobs.h"
 #include "session/SessionOptions.h"
 
 #include <QList>
@@ -21,6 +22,7 @@ namespace quillby {
 class Command;
 class FindCommand;
 class Grid;
+class JobHandoff;
 class JobSession;
 class JobStore;
 
@@ -52,9 +54,14 @@ public:
     ~frmTranslator() override;
 
     // Runs the start-up steps: the single-instance check, the settings, the interface language
-    // and the job's paths. Returns false when another instance is running: the user has been
-    // told, and the program should end without saving anything.
-    bool startUp(const Environment& environment);
+    // and the job's paths. Returns false when another instance is running: the files of the
+    // command line, if any, have been handed to it, else the user has been told; the program
+    // should end without saving anything.
+    bool startUp(const Environment& environment, const QStringList& files = {});
+
+    // Opens files as a drop does: two or three fill Select Job as the original, the translated
+    // and the reference file, in their order; for one, the user says which of them it is.
+    void openFiles(const QStringList& files);
 
     // Takes a job's paths as the job dialog's OK does: the original only when it is a file, the
     // other two as given. A job already loaded is read again from them; otherwise the first
@@ -110,7 +117,13 @@ private:
     void showAbout();
     void fitPanes();
     void toggleTreeView();
-    void selectJob();
+    // Select Job, filled with the job given.
+    void selectJob(const Job& filled);
+    // Loads the job as Select Job's OK does, asking first about rows not saved.
+    void openJob(const Job& job);
+    void openRecentJob(const Job& job);
+    void showRecentJobs();
+    void showGuide();
     // Reads the job's files into the store, the table and the tree without asking anything.
     void readJobFiles();
     // Puts the list's commands into the File and Edit menus, among the items built there.
@@ -160,6 +173,9 @@ private:
     QAction* m_menMoveDown = nullptr;
     QAction* m_menSafeMode = nullptr;
     QMenu* m_menLang = nullptr;
+    QMenu* m_menRecent = nullptr;
+    RecentJobs m_recentJobs;
+    JobHandoff* m_handoff = nullptr;
     QList<QAction*> m_menLangList;
 };
 

@@ -1,0 +1,100 @@
+#include "job/RecentJobs.h"
+
+#include "ini/IniDocument.h"
+#include "ini/ProfileAccess.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace quillby {
+
+namespace {
+
+const QString Section = QStringLiteral("Recent Jobs");
+
+QString keyOf(const char* name, int index)
+{
+    return QLatin1String(name) + QString::number(index + 1);
+}
+
+QString absolute(const QString& path)
+{
+    return Job::isChosen(path) ? QFileInfo(path).absoluteFilePath() : Job::unchosenPath();
+}
+
+bool sameJob(const Job& a, const Job& b)
+{
+    return a.OriginalFile == b.OriginalFile && a.TranslationFile == b.TranslationFile &&
+           a.ReferenceFile == b.ReferenceFile;
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("RecentJobs", text);
+}
+
+} // namespace
+
+RecentJobs RecentJobs::read(const QString& settingsFile)
+{
+    RecentJobs recent;
+    for (int i = 0; i < Capacity; ++i) {
+        Job job;
+        job.OriginalFile = ReadProfileValue(settingsFile, Section, keyOf("Original", i), QString());
+        job.TranslationFile = ReadProfileValue(settingsFile, Section, keyOf("Trans", i), QString());
+        job.ReferenceFile = ReadProfileValue(settingsFile, Section, keyOf("Alt", i), QString());
+        // A hand-edited list may have gaps or repeats; neither makes an item.
+        if (!Job::isChosen(job.OriginalFile) || !Job::isChosen(job.TranslationFile))
+            continue;
+        if (!Job::isChosen(job.ReferenceFile))
+            job.ReferenceFile = Job::unchosenPath();
+        if (std::none_of(recent.m_jobs.cbegin(), recent.m_jobs.cend(),
+                         [&job](const Job& kept) { return sameJob(kept, job); }))
+            recent.m_jobs.append(job);
+    }
+    return recent;
+}
+
+Result RecentJobs::write(const QString& settingsFile) const
+{
+    return ChangeProfileDocument(settingsFile, [this](IniDocument& document) {
+        for (int i = 0; i < Capacity; ++i) {
+            const Job job = m_jobs.value(i, Job{QString(), QString(), QString()});
+            for (const auto& [name, path] :
+                 {std::pair{"Original", job.OriginalFile}, std::pair{"Trans", job.TranslationFile},
+                  std::pair{"Alt", job.ReferenceFile}}) {
+                if (Result done = document.setValue(Section, keyOf(name, i), path); !done)
+                    return done;
+            }
+        }
+        return Result::success();
+    });
+}
+
+void RecentJobs::add(const Job& job)
+{
+    if (!Job::isChosen(job.OriginalFile) || !Job::isChosen(job.TranslationFile))
+        return;
+    const Job kept{absolute(job.OriginalFile), absolute(job.TranslationFile), absolute(job.ReferenceFile)};
+    m_jobs.removeIf([&kept](const Job& other) { return sameJob(other, kept); });
+    m_jobs.prepend(kept);
+    while (m_jobs.size() > Capacity)
+        m_jobs.removeLast();
+}
+
+QString RecentJobs::caption(const Job& job)
+{
+    return tr("%1 \u2190 %2").arg(QFileInfo(job.TranslationFile).fileName(), QFileInfo(job.OriginalFile).fileName());
+}
+
+QString RecentJobs::details(const Job& job)
+{
+    QString text = tr("Original: %1\nTranslated: %2").arg(job.OriginalFile, job.TranslationFile);
+    if (Job::isChosen(job.ReferenceFile))
+        text += QLatin1Char('\n') + tr("Reference: %1").arg(job.ReferenceFile);
+    return text;
+}
+
+} // namespace quillby
