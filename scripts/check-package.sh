@@ -49,4 +49,4 @@ for size in 16 22 24 32 48 64 128 256 512; do
         exit 1
     fi
 done
-echo "Package $deb: installed, said \"$said\", removed"
+echo "Package $deb: lintian and AppStream clean, installed, said \"$said\", icons in every size, removed"
