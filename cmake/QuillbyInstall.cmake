@@ -1,13 +1,15 @@
 # Install rules, desktop integration and the Debian package.
 #   bin/quillby
 #   share/quillby/Language/*.lng, share/quillby/guide.html
-#   share/icons/hicolor/{scalable,48x48,256x256}/apps/<id>.{svg,png}
+#   share/icons/hicolor/{scalable,16x16,...,512x512}/apps/<id>.{svg,png}
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
+#   share/man/man1/quillby.1.gz, share/doc/quillby/{copyright,changelog.gz}
 
-set(QUILLBY_WEB_SITE "https://quillby.org" CACHE STRING "Web site named by the AppStream metadata")
 set(QUILLBY_RELEASE_DATE "2026-12-13" CACHE STRING "Date of this release, for the AppStream metadata")
-set(QUILLBY_METAINFO_URL "${QUILLBY_WEB_SITE}/")
-set(QUILLBY_SCREENSHOT_URL "${QUILLBY_WEB_SITE}/screenshots/quillby.png")
+
+# A umask of 002 must not leave group-writable folders in the package.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS quillby RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Language DESTINATION ${CMAKE_INSTALL_DATADIR}/quillby
@@ -23,39 +25,58 @@ install(FILES ${desktop_dir}/${QUILLBY_APP_ID}.metainfo.xml DESTINATION ${CMAKE_
 
 set(icon_svg ${PROJECT_SOURCE_DIR}/resources/quillby.svg)
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUILLBY_APP_ID}.svg)
-# Bitmaps for docks and menus that take no SVG; without the renderer the scalable icon serves alone.
-find_program(RSVG_CONVERT rsvg-convert)
-if(RSVG_CONVERT)
-    set(icon_pngs)
-    foreach(size 48 256)
-        set(png ${desktop_dir}/icons/${size}/${QUILLBY_APP_ID}.png)
-        add_custom_command(OUTPUT ${png}
-                           COMMAND ${CMAKE_COMMAND} -E make_directory ${desktop_dir}/icons/${size}
-                           COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${icon_svg}
-                           DEPENDS ${icon_svg}
-                           COMMENT "Rendering the ${size} pixel icon")
-        list(APPEND icon_pngs ${png})
-        install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-    endforeach()
-    add_custom_target(quillby_icons ALL DEPENDS ${icon_pngs})
-else()
-    message(STATUS "rsvg-convert not found: only the scalable icon is installed")
-endif()
+# Bitmaps in every size of the hicolor theme, for docks and menus that take no SVG or scale it badly.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(QUILLBY_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+set(icon_pngs)
+foreach(size ${QUILLBY_ICON_SIZES})
+    set(png ${desktop_dir}/icons/${size}/${QUILLBY_APP_ID}.png)
+    add_custom_command(OUTPUT ${png}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${desktop_dir}/icons/${size}
+                       COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${icon_svg}
+                       DEPENDS ${icon_svg}
+                       COMMENT "Rendering the ${size} pixel icon")
+    list(APPEND icon_pngs ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(quillby_icons ALL DEPENDS ${icon_pngs})
+
+# The manual page and the changelog go compressed, without a timestamp, as Debian wants them.
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quillby)
+set(gzipped)
+foreach(pair "docs/quillby.1=quillby.1.gz" "packaging/changelog=changelog.gz")
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 source)
+    list(GET pair 1 target)
+    add_custom_command(OUTPUT ${desktop_dir}/${target}
+                       COMMAND sh -c "gzip -9nc < \"$1\" > \"$2\"" gzip ${PROJECT_SOURCE_DIR}/${source}
+                               ${desktop_dir}/${target}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+                       COMMENT "Compressing ${source}"
+                       VERBATIM)
+    list(APPEND gzipped ${desktop_dir}/${target})
+endforeach()
+add_custom_target(quillby_docs ALL DEPENDS ${gzipped})
+install(FILES ${desktop_dir}/quillby.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${desktop_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${doc_dir})
 
 # The Debian package: cpack -G DEB gives quillby_<version>_<arch>.deb.
 set(CPACK_PACKAGE_NAME quillby)
-set(CPACK_PACKAGE_VENDOR "Quillby")
+set(CPACK_PACKAGE_VENDOR "The Quillby developers")
 set(CPACK_PACKAGE_CONTACT "Quillby maintainers <maintainers@quillby.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for translators of programs' language files")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quillby shows every section and key of a program's original INI language file beside the
-translation, marks untranslated keys, and writes each translation into the translated file
-the moment it is committed.")
+    "Quillby shows every section and key of a program's original INI language
+file beside the translation, marks untranslated keys, and writes each
+translation into the translated file the moment it is committed. It also
+checks placeholders, accelerators and punctuation, from the window or from
+the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLBY_WEB_SITE}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

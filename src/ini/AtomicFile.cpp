@@ -126,8 +126,10 @@ Result replace(const QString& path, const QString& target, const QByteArray& byt
     if (exists) {
         // Where the process may not give the file away, the group alone may still be set;
         // where neither is allowed the new file stays this user's, as any editor's would.
-        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd, uid_t(-1), old.st_gid);
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // A (void) cast does not quiet glibc's fortified declaration.
+            [[maybe_unused]] const int groupSet = ::fchown(fd, uid_t(-1), old.st_gid);
+        }
         // After fchown, which clears setuid and setgid. A file system without Unix modes
         // refuses this; the write goes on.
         (void)::fchmod(fd, old.st_mode & 07777);

@@ -19,7 +19,7 @@ fail() {
 for file in bin/quillby share/quillby/guide.html share/quillby/Language/Deutsch.lng \
     share/quillby/Language/Italiano.lng "share/quillby/Language/Français.lng" \
     "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-    "share/icons/hicolor/scalable/apps/$id.svg"; do
+    "share/icons/hicolor/scalable/apps/$id.svg" share/man/man1/quillby.1.gz share/doc/quillby/copyright; do
     [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 
@@ -36,7 +36,7 @@ check_with() {
     fi
 }
 check_with desktop-file-validate "$prefix/share/applications/$id.desktop"
-check_with appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+check_with appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 
 # Start it with a language stored in other letter case: at exit the program writes the caption
 # of the checked menu item, "Deutsch", only when it has found Deutsch.lng in its data folder.
