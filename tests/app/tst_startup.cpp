@@ -204,6 +204,34 @@ private slots:
         QCOMPARE(
             AppPaths::settingsFileFor(dir.filePath(QStringLiteral("absent")), QStringLiteral("Quillby.exe"), config),
             QDir(config).filePath(QStringLiteral("quillby.ini")));
+        // A portable copy elsewhere keeps its own.
+        QCOMPARE(AppPaths::settingsFileFor(app, QStringLiteral("quillby"), config, dir.filePath(QStringLiteral("usr"))),
+                 QDir(app).filePath(QStringLiteral("quillby.ini")));
+    }
+
+    void anInstalledCopyKeepsItsSettingsInTheUsersFolder()
+    {
+        // Run as root, the installed program could write its own folder; it must not.
+        QTemporaryDir dir;
+        const QString app = dir.filePath(QStringLiteral("usr/bin"));
+        const QString config = dir.filePath(QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(app));
+        QCOMPARE(AppPaths::settingsFileFor(app, QStringLiteral("quillby"), config, app + QStringLiteral("/")),
+                 QDir(config).filePath(QStringLiteral("quillby.ini")));
+        QVERIFY(QDir(app).entryList(QDir::Files).isEmpty());
+
+        // A file an earlier version left there moves, once, with its bytes.
+        const QByteArray stored = "[frmTranslator]\r\nOriginal=/p/en.lng\r\n";
+        QVERIFY(test::writeBytes(QDir(app).filePath(QStringLiteral("quillby.ini")), stored));
+        const QString settings = AppPaths::settingsFileFor(app, QStringLiteral("quillby"), config, app);
+        QCOMPARE(settings, QDir(config).filePath(QStringLiteral("quillby.ini")));
+        QCOMPARE(test::readBytes(settings), stored);
+        QVERIFY(QDir(app).entryList(QDir::Files).isEmpty());
+
+        // Never over the user's own.
+        QVERIFY(test::writeBytes(QDir(app).filePath(QStringLiteral("quillby.ini")), "[old]\r\n"));
+        QCOMPARE(AppPaths::settingsFileFor(app, QStringLiteral("quillby"), config, app), settings);
+        QCOMPARE(test::readBytes(settings), stored);
     }
 
     void onlyOneInstanceHoldsTheLock()

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -14,22 +15,31 @@ QString AppFolder()
     return QCoreApplication::applicationDirPath();
 }
 
-QString settingsFileFor(const QString& appFolder, const QString& executableName, const QString& userConfigFolder)
+QString settingsFileFor(const QString& appFolder, const QString& executableName, const QString& userConfigFolder,
+                        const QString& installFolder)
 {
     const QString name = QFileInfo(executableName).completeBaseName().toLower() + QStringLiteral(".ini");
     const QString beside = QDir(appFolder).filePath(name);
+    const QString inConfig = QDir(userConfigFolder).filePath(name);
     const QFileInfo folder(appFolder);
     const QFileInfo existing(beside);
-    if (folder.isDir() && folder.isWritable() && (!existing.exists() || existing.isWritable()))
+    const QString canonicalInstall = installFolder.isEmpty() ? QString() : QFileInfo(installFolder).canonicalFilePath();
+    const bool installed = !canonicalInstall.isEmpty() && folder.canonicalFilePath() == canonicalInstall;
+    if (!installed && folder.isDir() && folder.isWritable() && (!existing.exists() || existing.isWritable()))
         return beside;
     QDir().mkpath(userConfigFolder);
-    return QDir(userConfigFolder).filePath(name);
+    // Earlier versions kept an installed copy's settings in the program's folder when they
+    // could write there (as root): they move to the user's folder once.
+    if (installed && existing.isFile() && !QFileInfo::exists(inConfig))
+        QFile::rename(beside, inConfig);
+    return inConfig;
 }
 
 QString defaultSettingsFile()
 {
     return settingsFileFor(AppFolder(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                           QStringLiteral(QUILLBY_INSTALL_BINDIR));
 }
 
 QStringList DataFolders(const QString& appFolder)

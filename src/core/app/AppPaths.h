@@ -9,12 +9,14 @@ namespace quillby::AppPaths {
 QString AppFolder();
 
 // The settings file: beside the executable, named after it in lower case with ".ini", so
-// that a portable copy carries its settings. Where that folder cannot be written (an
-// installed copy), the per-user configuration folder holds a file of the same name.
+// that a portable copy carries its settings. An installed copy (run from the folder the build
+// installs the executable to), and one whose folder cannot be written, keep a file of the
+// same name in the per-user configuration folder.
 QString defaultSettingsFile();
 
 // The rule above for a given folder and executable name, for tests.
-QString settingsFileFor(const QString& appFolder, const QString& executableName, const QString& userConfigFolder);
+QString settingsFileFor(const QString& appFolder, const QString& executableName, const QString& userConfigFolder,
+                        const QString& installFolder = QString());
 
 // The folders that may hold the program's data (the "Language" folder, the user guide), in
 // the order they are searched; the first that holds a file wins:
