@@ -3,9 +3,12 @@
 #include "ini/FileReader.h"
 #include "ini/PlatformFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #if QUILLBY_POSIX_FILE_IO
 #include <QRandomGenerator>
@@ -59,20 +62,57 @@ Result systemFailure(const QString& path, int error)
     return failure(path, error != 0 ? qt_error_string(error) : QStringLiteral("the system gave no reason"));
 }
 
-// The new file is made beside the old one, so that the rename stays on one file system.
-// Its name starts with a dot, so that folder views and wildcards pass it over.
-int createTemporary(const QString& target, mode_t mode, QByteArray& name)
+QString temporaryStem(const QString& target)
 {
     const QFileInfo info(target);
-    const QString stem = info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.'));
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.'));
+}
+
+// A name for the new file beside the old one, so that the rename stays on one file system.
+// It starts with a dot, so that folder views and wildcards pass it over.
+QByteArray temporaryName(const QString& target)
+{
+    return QFile::encodeName(temporaryStem(target) +
+                             QString::number(QRandomGenerator::global()->generate() % 1000000, 36));
+}
+
+// Where the system can, the new file has no name until it is complete, so that a kill
+// during the write leaves nothing behind; else it is made under a temporary name.
+int createTemporary(const QString& target, mode_t mode, QByteArray& name)
+{
+    name.clear();
+#ifdef O_TMPFILE
+    // It is named through /proc once complete; without /proc it could not be.
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+    const int unnamed = !canName ? -1
+                                 : ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                                          O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (unnamed >= 0)
+        return unnamed;
+#endif
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate() % 1000000, 36));
+        name = temporaryName(target);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Gives a complete unnamed file a temporary name, from which the rename puts it in place.
+bool nameTemporary(int fd, const QString& target, QByteArray& name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = temporaryName(target);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return false;
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -117,7 +157,8 @@ Result replace(const QString& path, const QString& target, const QByteArray& byt
         return systemFailure(path, errno);
     const auto discard = [&] {
         ::close(fd);
-        ::unlink(temporary.constData());
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
     };
     const auto fail = [&](int error) {
         discard();
@@ -148,6 +189,8 @@ Result replace(const QString& path, const QString& target, const QByteArray& byt
         discard();
         return shortWriteFailure(path, written.st_size, bytes.size());
     }
+    if (temporary.isEmpty() && !nameTemporary(fd, target, temporary))
+        return fail(errno);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
@@ -217,6 +260,26 @@ Result replace(const QString& path, const QString& target, const QByteArray& byt
 #endif
 
 } // namespace
+
+int removeStaleTemporaries(const QString& path, std::chrono::seconds age)
+{
+    const QFileInfo file(path);
+    const QString prefix = QLatin1Char('.') + file.fileName() + QLatin1Char('.');
+    QDir folder = file.dir();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-age.count());
+    int removed = 0;
+    for (const QFileInfo& entry : folder.entryInfoList({prefix + QLatin1Char('*')},
+                                                       QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        // Only names this file makes: the prefix and a few base-36 digits.
+        const QString rest = entry.fileName().mid(prefix.size());
+        const bool ours = !rest.isEmpty() && rest.size() <= 4 && std::all_of(rest.cbegin(), rest.cend(), [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        });
+        if (ours && !entry.isSymLink() && entry.lastModified().toUTC() < before && QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 Result write(const QString& path, const QByteArray& bytes)
 {

@@ -5,16 +5,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+
 namespace quillby::AtomicFile {
 
 // The one path by which the program writes a file. The bytes go to a temporary file in the
-// same folder, which replaces the old file only once complete, so that a crash, a full disk
-// or a refused write never leaves a half-written file behind. Each step is checked (every
+// same folder (unnamed until complete, where the system allows), which replaces the old file only once complete, so
+// that a crash, a full disk or a refused write never leaves a half-written file behind. Each step is checked (every
 // write, the sync to disk, the size written, the close) before the rename. The old file's
 // owner, group and mode bits are kept where the process may set them; a symbolic link stays
 // and its target is replaced; a hard link to the old file keeps the old contents. Folders,
 // devices, FIFOs, sockets and files without any write permission are refused. On failure
 // the old file is byte-identical and the result names the system's reason.
 Result write(const QString& path, const QByteArray& bytes);
+
+// Removes the temporary files of writes of path that were killed before they were done: only
+// names that write() makes, only plain files older than age. Returns how many went.
+int removeStaleTemporaries(const QString& path, std::chrono::seconds age = std::chrono::minutes(1));
 
 } // namespace quillby::AtomicFile

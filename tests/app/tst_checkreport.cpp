@@ -105,7 +105,12 @@ private slots:
         QFile::remove(path("it.lng"));
         if (!translation.isEmpty())
             QVERIFY(test::writeBytes(path("it.lng"), translation));
-        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        // What a killed write left: the checks, which write nothing, leave it too.
+        QVERIFY(test::writeBytes(path(".it.lng.k3x"), "[General]"));
+        QFile stale(path(".it.lng.k3x"));
+        QVERIFY(stale.open(QIODevice::ReadWrite));
+        QVERIFY(stale.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
 
         const CheckReport::Output output = check(options);
         expected.replace(QStringLiteral("%T"), QDir::toNativeSeparators(path("it.lng")));
@@ -114,7 +119,7 @@ private slots:
         QCOMPARE(output.err, QByteArray());
         QCOMPARE(output.status, status);
         // It writes nothing: no file made, none changed.
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), before);
         QCOMPARE(test::readBytes(path("it.lng")), translation);
     }
 

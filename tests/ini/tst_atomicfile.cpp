@@ -9,7 +9,9 @@
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -30,6 +32,9 @@ private slots:
     void refusesToReplaceWhatIsNotARegularFile();
     void failedWriteLeavesTheOldFile_data();
     void failedWriteLeavesTheOldFile();
+    void aKilledWriteLeavesTheOldFileOrTheNewAndNothingElse();
+    void removesOnlyItsOwnStaleTemporaries_data();
+    void removesOnlyItsOwnStaleTemporaries();
 };
 
 void AtomicFileTest::createsAFileAndLeavesNothingElse()
@@ -207,6 +212,87 @@ void AtomicFileTest::failedWriteLeavesTheOldFile()
     if (QFileInfo(path).isFile())
         QUILLBY_COMPARE_BYTES(test::readBytes(path), old);
     QCOMPARE(folder.entries(), entries);
+}
+
+void AtomicFileTest::aKilledWriteLeavesTheOldFileOrTheNewAndNothingElse()
+{
+#if !defined(Q_OS_UNIX) || defined(QUILLBY_QT_FILE_IO)
+    QSKIP("kills a writing process, which needs fork(); Qt's own saving names its file from the start");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("it.lng"));
+    const QByteArray before(4 * 1024 * 1024, 'a');
+    const QByteArray after(4 * 1024 * 1024, 'b');
+    QVERIFY(test::writeBytes(path, before));
+    int sawOld = 0;
+    int sawNew = 0;
+    for (int round = 0; round < 20; ++round) {
+        QVERIFY(test::writeBytes(path, before));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            for (;;)
+                (void)AtomicFile::write(path, after);
+        }
+        // From the very start of the first write to well into the later ones.
+        ::usleep(useconds_t(round * 1500));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        const QByteArray now = test::readBytes(path);
+        QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("round %1: a torn file").arg(round)));
+        ++(now == before ? sawOld : sawNew);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("it.lng")});
+    }
+    qInfo("old %d, new %d", sawOld, sawNew);
+#endif
+}
+
+void AtomicFileTest::removesOnlyItsOwnStaleTemporaries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a killed write's") << ".it.lng.k3x" << 120 << true;
+    QTest::newRow("one that may still be written") << ".it.lng.k3x" << 5 << false;
+    QTest::newRow("another file's") << ".de.lng.k3x" << 120 << false;
+    QTest::newRow("not our digits") << ".it.lng.K3X" << 120 << false;
+    QTest::newRow("too long to be ours") << ".it.lng.k3x9a" << 120 << false;
+    QTest::newRow("the user's backup") << ".it.lng.bak~" << 120 << false;
+    QTest::newRow("a folder") << ".it.lng.dir" << 120 << false;
+    QTest::newRow("a link") << ".it.lng.lnk" << 120 << false;
+}
+
+void AtomicFileTest::removesOnlyItsOwnStaleTemporaries()
+{
+    QFETCH(QString, name);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("it.lng"));
+    QVERIFY(test::writeBytes(path, "[S]\r\nk=v\r\n"));
+    const QString left = dir.filePath(name);
+    const QString elsewhere = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(test::writeBytes(elsewhere, "mine"));
+    if (name.endsWith(QLatin1String(".dir")))
+        QVERIFY(QDir().mkpath(left));
+    else if (name.endsWith(QLatin1String(".lnk")))
+        QVERIFY(QFile::link(elsewhere, left));
+    else
+        QVERIFY(test::writeBytes(left, "half"));
+    if (!name.endsWith(QLatin1String(".lnk"))) {
+        QFile file(left);
+        QVERIFY(file.open(QIODevice::ReadWrite) || QFileInfo(left).isDir());
+        if (file.isOpen())
+            QVERIFY(
+                file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+
+    QCOMPARE(AtomicFile::removeStaleTemporaries(path), removed ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(left) || QFileInfo(left).isSymLink(), !removed);
+    QCOMPARE(test::readBytes(path), QByteArray("[S]\r\nk=v\r\n"));
+    QCOMPARE(test::readBytes(elsewhere), QByteArray("mine"));
 }
 
 QTEST_APPLESS_MAIN(AtomicFileTest)

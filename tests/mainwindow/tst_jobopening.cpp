@@ -248,6 +248,28 @@ private slots:
         QVERIFY(!QFile::exists(m_job->path(QStringLiteral("fr.lng"))));
     }
 
+    void aLoadRemovesWhatKilledWritesLeft()
+    {
+        m_job->writeSettings();
+        const QString left = m_job->path(QStringLiteral(".it.lng.k3x"));
+        const QString young = m_job->path(QStringLiteral(".it.lng.k3y"));
+        const QString marks = m_job->path(QStringLiteral(".it.lng.quillby.9"));
+        for (const QString& file : {left, young, marks}) {
+            QVERIFY(test::writeBytes(file, "[General]\r\nTi"));
+            QFile stale(file);
+            QVERIFY(stale.open(QIODevice::ReadWrite));
+            if (file != young)
+                QVERIFY(
+                    stale.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+        }
+        const QByteArray before = translationBytes();
+        QVERIFY(startWindow());
+        QVERIFY(!QFile::exists(left));
+        QVERIFY(!QFile::exists(marks));
+        QVERIFY(QFile::exists(young)); // a write of another window may still be under way
+        QCOMPARE(translationBytes(), before);
+    }
+
     void ctrlQQuitsAsExitDoes()
     {
         m_job->writeSettings();

@@ -1,6 +1,8 @@
 #include "session/JobLoader.h"
 
+#include "ini/AtomicFile.h"
 #include "ini/ProfileAccess.h"
+#include "review/IdenticalMarks.h"
 #include "session/JobSession.h"
 #include "session/LoadWindow.h"
 
@@ -18,6 +20,13 @@ int readBookmark(const QString& settingsFile)
 
 bool load(const Job& job, const Options& options, JobSession& session, LoadWindow& window)
 {
+    // Writes killed in the middle (a crash, a power cut) may have left their temporary files.
+    if (Job::isChosen(job.TranslationFile)) {
+        AtomicFile::removeStaleTemporaries(job.TranslationFile);
+        AtomicFile::removeStaleTemporaries(IdenticalMarks::pathFor(job.TranslationFile));
+    }
+    if (!options.settingsFile.isEmpty())
+        AtomicFile::removeStaleTemporaries(options.settingsFile);
     if (!session.read(job, options.problems))
         return false;
     const JobStore& store = session.store();
