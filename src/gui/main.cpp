@@ -56,6 +56,12 @@ int main(int argc, char* argv[])
             return finish(command);
     }
 
+    const QString settings =
+        command.settingsFile.isEmpty() ? quillby::AppPaths::defaultSettingsFile() : command.settingsFile;
+    command.refuseSettingsInJob(settings);
+    if (command.action != CommandLine::Action::Run)
+        return finish(command);
+
     quillby::frmTranslator window;
     // Ended from outside (log-out, kill, Ctrl+C), it keeps what was not saved and ends at once:
     // a question left open would hold up the log-out and then be lost with the session.
@@ -63,8 +69,6 @@ int main(int argc, char* argv[])
         window.endAtOnce();
         std::_Exit(0);
     });
-    const QString settings =
-        command.settingsFile.isEmpty() ? quillby::AppPaths::defaultSettingsFile() : command.settingsFile;
     const QString recovery =
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
     if (!window.startUp({settings, QString(), quillby::AppPaths::AppFolder(), recovery}))

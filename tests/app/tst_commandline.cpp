@@ -69,6 +69,11 @@ private slots:
         QTest::newRow("settings in a missing folder")
             << "--settings nowhere/q.ini" << fail << "" << none << "folder of the settings file does not exist";
         QTest::newRow("settings is a folder") << "--settings sub" << fail << "" << none << "is a folder";
+        // Writing the settings at exit would change the job's file.
+        QTest::newRow("settings is the original")
+            << "--settings en.lng en.lng it.lng" << fail << "" << none << "is the job's original file";
+        QTest::newRow("settings is the translated file, spelt another way")
+            << "--settings sub/../it.lng en.lng it.lng" << fail << "" << none << "is the job's translated file";
         const int check = int(CommandLine::Action::Check);
         QTest::newRow("check") << "--check en.lng it.lng" << check << "" << pair("en.lng", "it.lng") << "";
         QTest::newRow("check, original missing: told when it runs")

@@ -3,6 +3,7 @@
 #include "app/ProgramPages.h"
 #include "ini/ProfileAccess.h"
 #include "job/Job.h"
+#include "job/JobOverlap.h"
 #include "session/JobFindings.h"
 
 #include <QCommandLineParser>
@@ -157,7 +158,21 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.job += QFileInfo(path).absoluteFilePath();
     if (result.job.size() == 2)
         result.job += Job::unchosenPath();
+    result.refuseSettingsInJob(result.settingsFile);
     return result;
+}
+
+void CommandLine::refuseSettingsInJob(const QString& settings)
+{
+    if (action != Action::Run || job.size() != 3)
+        return;
+    Job files;
+    files.OriginalFile = job[0];
+    files.TranslationFile = job[1];
+    files.ReferenceFile = job[2];
+    if (const QString problem = JobOverlap::settingsProblem(files, settings); !problem.isEmpty()) {
+        *this = failure(problem + QStringLiteral(" Keep the settings in another file with --settings FILE."));
+    }
 }
 
 } // namespace quillby

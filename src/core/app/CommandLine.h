@@ -32,6 +32,10 @@ struct CommandLine
     bool unknownOption = false;
 
     static CommandLine parse(const QStringList& arguments);
+
+    // Turns a run into a failure when the settings file it will use is one of the job's
+    // files, which writing the settings would change. parse() checks a --settings file.
+    void refuseSettingsInJob(const QString& settings);
 };
 
 } // namespace quillby

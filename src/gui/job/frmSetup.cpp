@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/Twips.h"
 #include "ini/ProfileAccess.h"
+#include "job/JobOverlap.h"
 #include "job/OpenFileDialog.h"
 #include "localisation/TranslateForm.h"
 
@@ -109,9 +110,10 @@ void frmSetup::browse(int index)
 
 void frmSetup::ok()
 {
+    Job chosen = m_job;
     const QString original = m_txtFileName[0]->text();
     if (FileExists(original)) {
-        m_job.OriginalFile = original;
+        chosen.OriginalFile = original;
     } else if (original != m_job.OriginalFile) {
         // Without this the translator would believe the new original is loaded.
         MessageBox::show(this,
@@ -120,8 +122,21 @@ void frmSetup::ok()
                              .arg(original, m_job.OriginalFile),
                          QString(), QMessageBox::Ok, QMessageBox::Warning);
     }
-    m_job.TranslationFile = m_txtFileName[1]->text();
-    m_job.ReferenceFile = m_txtFileName[2]->text();
+    chosen.TranslationFile = m_txtFileName[1]->text();
+    chosen.ReferenceFile = m_txtFileName[2]->text();
+    // Edits go to the translated file at once: it must be none of the files never written.
+    // The dialog stays open for another choice.
+    if (const QString problem = JobOverlap::translationProblem(chosen); !problem.isEmpty()) {
+        MessageBox::show(this, problem + QLatin1Char(' ') + tr("Choose another translated file."), QString(),
+                         QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    if (const QString problem = JobOverlap::settingsProblem(chosen, SettingsFile()); !problem.isEmpty()) {
+        MessageBox::show(this, problem + QLatin1Char(' ') + tr("Choose another file for the job."), QString(),
+                         QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    m_job = chosen;
     accept();
 }
 
