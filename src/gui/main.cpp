@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
 
     const QString settings =
         command.settingsFile.isEmpty() ? quillby::AppPaths::defaultSettingsFile() : command.settingsFile;
-    command.refuseSettingsInJob(settings);
+    command.checkAgainstSettings(settings);
     if (command.action != CommandLine::Action::Run)
         return finish(command);
 

@@ -503,6 +503,55 @@ private slots:
         QUILLBY_COMPARE_BYTES(test::readBytes(m_job->original()), JobFixture::OriginalBytes);
         QCOMPARE(folder.entryList({QStringLiteral("*.lng")}, QDir::AllEntries | QDir::Hidden), files);
     }
+    // The settings keep the job's three paths together: a path they cannot keep exactly is
+    // refused, and the whole job stays as it was.
+    void aPathTheSettingsCannotKeepIsRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed"); // a name in the job's folder
+        QTest::addColumn<bool>("ansiSettings");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("line break in the translated path") << 1 << "it\nnuovo.lng" << false << "line break";
+        QTest::newRow("line break in the reference path") << 2 << "de\r.lng" << false << "line break";
+        QTest::newRow("a letter a Windows-1252 settings file lacks")
+            << 1 << QStringLiteral("\u0434.lng") << true << "cannot keep the path";
+    }
+
+    void aPathTheSettingsCannotKeepIsRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, ansiSettings);
+        QFETCH(QString, words);
+        QVERIFY(start(ansiSettings ? QByteArray("LangFile=Fran\xE7"
+                                                "ais\r\n")
+                                   : QByteArray()));
+        const QString other = m_job->path(QStringLiteral("fr-en.lng"));
+        QVERIFY(test::writeBytes(other, JobFixture::OriginalBytes));
+        QSignalSpy loads(grid()->table(), &QAbstractItemModel::modelReset);
+
+        bool openAfterOK = false;
+        QVERIFY(selectJob(*m_window, [&](frmSetup& dialog) {
+            retype(fileName(dialog, 0), other);
+            fileName(dialog, box)->setText(m_job->path(typed)); // typing Enter would end the dialog
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+            openAfterOK = dialog.isVisible();
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdCancel")), Qt::LeftButton);
+        }));
+        QVERIFY(openAfterOK);
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(m_recorder->messages.size(), 1);
+        const QString text = m_recorder->messages[0].text;
+        QVERIFY2(text.contains(words) && text.contains(QStringLiteral("Rename the file")), qPrintable(text));
+
+        closeWindow();
+        auto stored = [&](const char* key) {
+            return ReadProfileValue(m_job->settings(), QStringLiteral("frmTranslator"), QString::fromLatin1(key), {});
+        };
+        QCOMPARE(stored("Original"), m_job->original());
+        QCOMPARE(stored("Trans"), m_job->translation());
+        QCOMPARE(stored("Alt"), m_job->reference());
+    }
 };
 
 QTEST_MAIN(JobSelectionTest)

@@ -34,8 +34,9 @@ struct CommandLine
     static CommandLine parse(const QStringList& arguments);
 
     // Turns a run into a failure when the settings file it will use is one of the job's
-    // files, which writing the settings would change. parse() checks a --settings file.
-    void refuseSettingsInJob(const QString& settings);
+    // files, which writing the settings would change, or cannot keep one of the job's paths
+    // exactly. parse() checks against a --settings file, or against none.
+    void checkAgainstSettings(const QString& settings);
 };
 
 } // namespace quillby

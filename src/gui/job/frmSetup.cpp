@@ -5,6 +5,7 @@
 #include "ini/ProfileAccess.h"
 #include "job/JobOverlap.h"
 #include "job/OpenFileDialog.h"
+#include "job/StoredPath.h"
 #include "localisation/TranslateForm.h"
 
 #include <QGuiApplication>
@@ -135,6 +136,13 @@ void frmSetup::ok()
         MessageBox::show(this, problem + QLatin1Char(' ') + tr("Choose another file for the job."), QString(),
                          QMessageBox::Ok, QMessageBox::Warning);
         return;
+    }
+    // The settings keep the three paths together; one it cannot keep would be lost at exit.
+    for (const QString& path : {chosen.OriginalFile, chosen.TranslationFile, chosen.ReferenceFile}) {
+        if (const QString problem = StoredPath::problem(path, SettingsFile()); !problem.isEmpty()) {
+            MessageBox::show(this, problem, QString(), QMessageBox::Ok, QMessageBox::Warning);
+            return;
+        }
     }
     m_job = chosen;
     accept();

@@ -12,6 +12,7 @@
 #include "commands/Command.h"
 #include "commands/CommandList.h"
 #include "grid/Grid.h"
+#include "ini/IniDocument.h"
 #include "ini/ProfileAccess.h"
 #include "job/frmSetup.h"
 #include "localisation/InterfaceLanguages.h"
@@ -41,6 +42,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace quillby {
 
@@ -700,10 +702,19 @@ void frmTranslator::saveSettingsAndRelease(bool commitTyping)
 
     const SessionOptions& options = m_session->options();
     writeSetting(QStringLiteral("LangFile"), options.language());
+    // The job's paths go together or not at all: half a job would open the wrong files.
     const Job& job = m_session->chosenJob();
-    writeSetting(QStringLiteral("Original"), job.OriginalFile);
-    writeSetting(QStringLiteral("Trans"), job.TranslationFile);
-    writeSetting(QStringLiteral("Alt"), job.ReferenceFile);
+    const Result paths = ChangeProfileDocument(SettingsFile(), [&job](IniDocument& settings) {
+        for (const auto& [key, path] : {std::pair{QStringLiteral("Original"), job.OriginalFile},
+                                        std::pair{QStringLiteral("Trans"), job.TranslationFile},
+                                        std::pair{QStringLiteral("Alt"), job.ReferenceFile}}) {
+            if (Result set = settings.setValue(Section, key, path); !set)
+                return set;
+        }
+        return Result::success();
+    });
+    if (!paths)
+        ErrorPolicy::stepFailed("writing the job's paths");
     // Without a loaded job the grid's row says nothing; the stored bookmark is kept.
     if (m_session->store().hasJob())
         writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
