@@ -492,7 +492,7 @@ private slots:
         const QString text = m_recorder->messages[0].text;
         QVERIFY2(text.contains(QDir::toNativeSeparators(m_job->original())) &&
                      text.contains(QStringLiteral("read-only")) &&
-                     text.contains(QStringLiteral("File \u2192 Select Job")),
+                     text.count(QStringLiteral("File \u2192 Select Job")) == 1,
                  qPrintable(text));
         QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Main window"));
 

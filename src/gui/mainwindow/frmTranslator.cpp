@@ -518,8 +518,11 @@ void frmTranslator::reportLoadProblems(const QStringList& problems)
         m_statusPanel->setText(tr("No job is chosen yet.") + QLatin1Char(' ') + hint);
         return;
     }
-    MessageBox::show(this, problems.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + hint, QString(),
-                     QMessageBox::Ok, QMessageBox::Warning);
+    QString text = problems.join(QStringLiteral("\n\n"));
+    // A problem that already says how to choose other files needs no second hint.
+    if (!text.contains(QStringLiteral("File \u2192 Select Job")))
+        text += QStringLiteral("\n\n") + hint;
+    MessageBox::show(this, text, QString(), QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void frmTranslator::selectJob()
