@@ -3,6 +3,7 @@
 #include "commands/BusyPointer.h"
 #include "commands/KeyRowsFile.h"
 #include "ini/AtomicFile.h"
+#include "ini/FileIdentity.h"
 #include "ini/FileReader.h"
 #include "ini/IniDocument.h"
 #include "ini/ProfileAccess.h"
@@ -59,21 +60,11 @@ Result removeOldOutput(const QString& path)
     return Result::success();
 }
 
-bool sameFile(const QString& a, const QString& b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.absoluteFilePath() == second.absoluteFilePath())
-        return true;
-    const QString canonical = first.canonicalFilePath();
-    return !canonical.isEmpty() && canonical == second.canonicalFilePath();
-}
-
 // The output replaces whatever has its name, which must never be one of the job's files.
 Result checkNotAJobFile(const Job& job, const QString& output)
 {
     for (const QString& path : {job.OriginalFile, job.TranslationFile, job.ReferenceFile}) {
-        if (Job::isChosen(path) && sameFile(path, output))
+        if (Job::isChosen(path) && FileIdentity::same(path, output))
             return Result::failure(QStringLiteral("Could not write \"%1\": it is one of the job's own files.")
                                        .arg(QDir::toNativeSeparators(output)));
     }
