@@ -57,6 +57,12 @@ int main(int argc, char* argv[])
             return finish(command);
     }
 
+    const QString settings =
+        command.settingsFile.isEmpty() ? quillby::AppPaths::defaultSettingsFile() : command.settingsFile;
+    command.checkAgainstSettings(settings);
+    if (command.action != CommandLine::Action::Run)
+        return finish(command);
+
     quillby::frmTranslator window;
     // Ended from outside (log-out, kill, Ctrl+C), it keeps what was not saved and ends at once:
     // a question left open would hold up the log-out and then be lost with the session.
@@ -64,8 +70,6 @@ int main(int argc, char* argv[])
         window.endAtOnce();
         std::_Exit(0);
     });
-    const QString settings =
-        command.settingsFile.isEmpty() ? quillby::AppPaths::defaultSettingsFile() : command.settingsFile;
     const QString recovery =
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
     QStringList files = command.job;

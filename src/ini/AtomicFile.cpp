@@ -281,9 +281,16 @@ int removeStaleTemporaries(const QString& path, std::chrono::seconds age)
     return removed;
 }
 
-Result write(const QString& path, const QByteArray& bytes)
+Result write(const QString& path, const QByteArray& bytes, Links links)
 {
-    return replace(path, resolveLinks(path), bytes);
+    if (links == Links::Follow)
+        return replace(path, resolveLinks(path), bytes);
+    // The rename puts a file in the link's place even if one appears after this check: the
+    // target is never written.
+    if (QFileInfo(path).isSymLink())
+        return failure(path, QStringLiteral("it is a symbolic link, which is never followed for this file. Remove "
+                                            "the link, then try again"));
+    return replace(path, path, bytes);
 }
 
 } // namespace quillby::AtomicFile

@@ -17,7 +17,16 @@ namespace quillby::AtomicFile {
 // and its target is replaced; a hard link to the old file keeps the old contents. Folders,
 // devices, FIFOs, sockets and files without any write permission are refused. On failure
 // the old file is byte-identical and the result names the system's reason.
-Result write(const QString& path, const QByteArray& bytes);
+//
+// A file the program makes for itself beside the user's (an output, a marks file) is never
+// written through a link it did not choose: with Links::Refuse a symbolic link at the path
+// is refused, and its target stays untouched.
+enum class Links
+{
+    Follow,
+    Refuse
+};
+Result write(const QString& path, const QByteArray& bytes, Links links = Links::Follow);
 
 // Removes the temporary files of writes of path that were killed before they were done: only
 // names that write() makes, only plain files older than age. Returns how many went.

@@ -72,6 +72,18 @@ private slots:
         QTest::newRow("settings in a missing folder")
             << "--settings nowhere/q.ini" << fail << "" << none << "folder of the settings file does not exist";
         QTest::newRow("settings is a folder") << "--settings sub" << fail << "" << none << "is a folder";
+        // Writing the settings at exit would change the job's file.
+        QTest::newRow("settings is the original")
+            << "--settings en.lng en.lng it.lng" << fail << "" << none << "is the job's original file";
+        QTest::newRow("settings is the translated file, spelt another way")
+            << "--settings sub/../it.lng en.lng it.lng" << fail << "" << none << "is the job's translated file";
+        // The settings file keeps the three paths for the next start, exactly or not at all.
+        QTest::newRow("a line break in the translated path")
+            << "en.lng it\nnuovo.lng" << fail << "" << none << "holds a line break";
+        QTest::newRow("a NUL in the reference path")
+            << QStringLiteral("en.lng it.lng de%1.lng").arg(QChar(0)) << fail << "" << none << "NUL character";
+        QTest::newRow("a letter the settings file's encoding lacks")
+            << "--settings sub/ansi.ini en.lng \u0434.lng" << fail << "" << none << "cannot keep the path";
         const int check = int(CommandLine::Action::Check);
         QTest::newRow("check") << "--check en.lng it.lng" << check << "" << pair("en.lng", "it.lng") << "";
         QTest::newRow("check, original missing: told when it runs")
@@ -97,6 +109,8 @@ private slots:
         QVERIFY(test::writeBytes(dir.filePath(QStringLiteral("en.lng")), "[A]\r\nk=v\r\n"));
         QVERIFY(test::writeBytes(dir.filePath(QStringLiteral("it.lng")), "[A]\r\nk=v\r\n"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(test::writeBytes(dir.filePath(QStringLiteral("sub/ansi.ini")), "[frmTranslator]\r\nLangFile=Fran\xE7"
+                                                                               "ais\r\n"));
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         const CommandLine command = CommandLine::parse(words(arguments));
@@ -149,6 +163,30 @@ private slots:
         QCOMPARE(stored("Original"), job.original());
         QCOMPARE(stored("Trans"), other);
         QCOMPARE(stored("Alt"), QStringLiteral("Select"));
+    }
+    // A job whose paths the settings file cannot all keep leaves the stored job as it was, not
+    // a new original with the old translated file.
+    void theJobsPathsAreKeptTogetherOrNotAtAll()
+    {
+        test::MessageRecorder messages;
+        JobFixture job;
+        job.writeSettings();
+        const QString original = job.path(QStringLiteral("fr-en.lng"));
+        QVERIFY(test::writeBytes(original, JobFixture::OriginalBytes));
+
+        frmTranslator window;
+        QVERIFY(window.startUp(job.environment()));
+        window.useJobFiles(original, job.path(QStringLiteral("it\nnuovo.lng")), Job::unchosenPath());
+        window.show();
+        QTRY_VERIFY(window.JobLoaded());
+        window.close();
+
+        auto stored = [&](const char* key) {
+            return ReadProfileValue(job.settings(), QStringLiteral("frmTranslator"), QString::fromLatin1(key), {});
+        };
+        QCOMPARE(stored("Original"), job.original());
+        QCOMPARE(stored("Trans"), job.translation());
+        QCOMPARE(stored("Alt"), job.reference());
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace quillby::test {
 
@@ -30,6 +31,19 @@ public:
     void tell(const QString& text, const QString& caption, Icon icon) override
     {
         boxes.append({text, caption, icon, false, false, busy});
+    }
+    // Kept apart from the boxes; answered with Replace unless told otherwise.
+    Replace askReplace(const QString& text, const QString& caption) override
+    {
+        replaceQuestions.append({text, caption, Icon::Exclamation, true, false, busy});
+        return replaceAnswers.isEmpty() ? Replace::Replace : replaceAnswers.takeFirst();
+    }
+    // Each chooser takes the next of savePaths; with none left it is cancelled.
+    QString askSavePath(const QString& caption, const QString& folder) override
+    {
+        saveFolders.append(folder);
+        static_cast<void>(caption);
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
     void beep() override { ++beeps; }
     void setBusyPointer(bool on) override
@@ -61,6 +75,10 @@ public:
     bool answerYes = true;
     QList<bool> answers; // answered in turn before answerYes
     QList<Box> boxes;
+    QList<Box> replaceQuestions;
+    QList<Replace> replaceAnswers;
+    QStringList saveFolders;
+    QStringList savePaths;
     int beeps = 0;
     bool busy = false;
     int busyTurns = 0;

@@ -33,6 +33,16 @@ public:
         events << QStringLiteral("tell");
         host.tell(text, caption, icon);
     }
+    Replace askReplace(const QString& text, const QString& caption) override
+    {
+        events << QStringLiteral("askReplace");
+        return host.askReplace(text, caption);
+    }
+    QString askSavePath(const QString& caption, const QString& folder) override
+    {
+        events << QStringLiteral("askSavePath");
+        return host.askSavePath(caption, folder);
+    }
     void beep() override
     {
         events << QStringLiteral("beep");

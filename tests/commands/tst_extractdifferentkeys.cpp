@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include "commands/ExtractDifferentKeys.h"
+#include "ini/ProfileAccess.h"
 #include "job/JobReader.h"
 #include "job/JobStore.h"
 
@@ -35,6 +36,12 @@ private:
     QString translation() const { return m_dir.filePath(QStringLiteral("it.lng")); }
     QString home() const { return m_dir.filePath(QStringLiteral("home")); }
     QString output() const { return QDir(home()).filePath(QStringLiteral("Temp.txt")); }
+    QString settings() const { return m_dir.filePath(QStringLiteral("quillby.ini")); }
+
+    static QStringList listing(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     // Loads the fixture job with the translated file given, or none.
     bool load(const QString& job)
@@ -55,6 +62,7 @@ private slots:
     {
         m_home = qgetenv("HOME");
         QVERIFY(test::writeBytes(original(), test::commandFixture(QStringLiteral("job-original.lng"))));
+        SetSettingsFile(settings());
     }
 
     void init()
@@ -62,9 +70,14 @@ private slots:
         QVERIFY(QDir(home()).removeRecursively());
         QVERIFY(QDir().mkpath(home()));
         qputenv("HOME", QFile::encodeName(home()));
+        QFile::remove(settings());
     }
 
-    void cleanupTestCase() { qputenv("HOME", m_home); }
+    void cleanupTestCase()
+    {
+        qputenv("HOME", m_home);
+        SetSettingsFile(QString());
+    }
 
     void writesTheDifferentKeysInTheTranslationsStyle_data()
     {
@@ -205,6 +218,116 @@ private slots:
         QCOMPARE(folder.entries(), entries);
         const QString problem = host.whyNotAFailureReport(QStringLiteral("Extract Different Only"), path, reason,
                                                           QStringLiteral("extracted in the file"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    // A Temp.txt that the last run did not write may be the user's own: it is replaced only
+    // when the user says so, or the keys go to a file the user chooses in its folder.
+    void aFileTheLastRunDidNotWriteIsReplacedOnlyWhenTheUserSaysSo_data()
+    {
+        QTest::addColumn<int>("answer");  // CommandHost::Replace
+        QTest::addColumn<bool>("chosen"); // the save chooser gives a file
+        QTest::newRow("replace") << int(CommandHost::Replace::Replace) << false;
+        QTest::newRow("save elsewhere") << int(CommandHost::Replace::SaveElsewhere) << true;
+        QTest::newRow("save elsewhere, chooser cancelled") << int(CommandHost::Replace::SaveElsewhere) << false;
+        QTest::newRow("cancel") << int(CommandHost::Replace::Cancel) << false;
+    }
+
+    void aFileTheLastRunDidNotWriteIsReplacedOnlyWhenTheUserSaysSo()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, chosen);
+        const auto replace = CommandHost::Replace(answer);
+        QVERIFY(load(QStringLiteral("job-windows-1252.lng")));
+        const QByteArray mine = "my own notes\r\n";
+        QVERIFY(test::writeBytes(output(), mine));
+        const QString elsewhere = QDir(home()).filePath(QStringLiteral("keys.lng"));
+        const QByteArray expected = test::commandFixture(QStringLiteral("extract-windows-1252.expected.lng"));
+
+        RecordingHost host;
+        host.replaceAnswers = {replace};
+        if (chosen)
+            host.savePaths = {elsewhere};
+        ExtractDifferentKeys::run(m_store, host);
+        QCOMPARE(host.replaceQuestions.size(), 1);
+        const QString question = host.replaceQuestions[0].text;
+        QVERIFY2(question.contains(QDir::toNativeSeparators(output())), qPrintable(question));
+        QCOMPARE(host.saveFolders,
+                 replace == CommandHost::Replace::SaveElsewhere ? QStringList{home()} : QStringList());
+
+        const bool replaced = replace == CommandHost::Replace::Replace;
+        QUILLBY_COMPARE_BYTES(test::readBytes(output()), replaced ? expected : mine);
+        QStringList files{QStringLiteral("Temp.txt")};
+        if (chosen) {
+            QUILLBY_COMPARE_BYTES(test::readBytes(elsewhere), expected);
+            QVERIFY(host.boxes.last().text.endsWith(QDir::toNativeSeparators(elsewhere)));
+            files.prepend(QStringLiteral("keys.lng"));
+        }
+        QCOMPARE(listing(home()), files);
+        QCOMPARE(host.boxes.size(), replaced || chosen ? 2 : 1);
+
+        // The next run asks again unless Temp.txt is now what it wrote.
+        RecordingHost next;
+        next.replaceAnswers = {CommandHost::Replace::Cancel};
+        ExtractDifferentKeys::run(m_store, next);
+        QCOMPARE(next.replaceQuestions.size(), replaced ? 0 : 1);
+    }
+
+    void anOutputChangedSinceTheLastRunIsAskedAbout()
+    {
+        QVERIFY(load(QStringLiteral("job-windows-1252.lng")));
+        RecordingHost first;
+        ExtractDifferentKeys::run(m_store, first);
+        QVERIFY(first.replaceQuestions.isEmpty()); // there was no Temp.txt
+        QByteArray changed = test::readBytes(output());
+        changed += "; a note\r\n";
+        QVERIFY(test::writeBytes(output(), changed));
+
+        RecordingHost second;
+        second.replaceAnswers = {CommandHost::Replace::Cancel};
+        ExtractDifferentKeys::run(m_store, second);
+        QCOMPARE(second.replaceQuestions.size(), 1);
+        QUILLBY_COMPARE_BYTES(test::readBytes(output()), changed);
+    }
+
+    // A link at Temp.txt is refused, never followed: the file it points to is neither written
+    // nor made.
+    void anOutputThatIsALinkIsNeverFollowed_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<bool>("anyDifferent");
+        QTest::newRow("link to a file") << true << true;
+        QTest::newRow("link to a file, nothing different") << true << false;
+        QTest::newRow("dangling link") << false << true;
+    }
+
+    void anOutputThatIsALinkIsNeverFollowed()
+    {
+        QFETCH(bool, targetExists);
+        QFETCH(bool, anyDifferent);
+        QVERIFY(load(anyDifferent ? QStringLiteral("job-windows-1252.lng") : QString()));
+        const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString target = QDir(elsewhere).filePath(QStringLiteral("notes.txt"));
+        QFile::remove(target);
+        const QByteArray notes = "my notes\r\n";
+        if (targetExists)
+            QVERIFY(test::writeBytes(target, notes));
+        QVERIFY(QFile::link(QStringLiteral("../elsewhere/notes.txt"), output()));
+        const QStringList homeBefore = listing(home());
+        const QStringList elsewhereBefore = listing(elsewhere);
+
+        RecordingHost host;
+        ExtractDifferentKeys::run(m_store, host);
+
+        QVERIFY(QFileInfo(output()).isSymLink());
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        if (targetExists)
+            QUILLBY_COMPARE_BYTES(test::readBytes(target), notes);
+        QCOMPARE(listing(home()), homeBefore);
+        QCOMPARE(listing(elsewhere), elsewhereBefore);
+        const QString problem =
+            host.whyNotAFailureReport(QStringLiteral("Extract Different Only"), output(),
+                                      QStringLiteral("symbolic link"), QStringLiteral("extracted in the file"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };

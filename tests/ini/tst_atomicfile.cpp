@@ -28,6 +28,8 @@ private slots:
     void replacingKeepsOwnerAndMode();
     void newFileFollowsTheUmask();
     void writesThroughASymbolicLink();
+    void aLinkItMayNotFollowIsRefused_data();
+    void aLinkItMayNotFollowIsRefused();
     void refusesToReplaceWhatIsNotARegularFile_data();
     void refusesToReplaceWhatIsNotARegularFile();
     void failedWriteLeavesTheOldFile_data();
@@ -130,6 +132,41 @@ void AtomicFileTest::writesThroughASymbolicLink()
     QVERIFY(AtomicFile::write(link, QByteArray("new")));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(test::readBytes(target), QByteArray("new"));
+}
+
+void AtomicFileTest::aLinkItMayNotFollowIsRefused_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("dangling link") << false;
+}
+
+void AtomicFileTest::aLinkItMayNotFollowIsRefused()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("symbolic links need privileges elsewhere");
+#endif
+    QFETCH(bool, targetExists);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString target = dir.filePath(QStringLiteral("elsewhere/notes.txt"));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    if (targetExists)
+        QVERIFY(test::writeBytes(target, QByteArray("old")));
+    QVERIFY(QFile::link(QStringLiteral("elsewhere/notes.txt"), link));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const Result result = AtomicFile::write(link, QByteArray("new"), AtomicFile::Links::Refuse);
+    QVERIFY(!result);
+    QVERIFY2(result.error().contains(QDir::toNativeSeparators(link)) && result.error().contains(QStringLiteral("link")),
+             qPrintable(result.error()));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo::exists(target), targetExists);
+    if (targetExists)
+        QCOMPARE(test::readBytes(target), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("elsewhere"))).entryList(QDir::Files | QDir::Hidden),
+             targetExists ? QStringList{QStringLiteral("notes.txt")} : QStringList());
 }
 
 void AtomicFileTest::refusesToReplaceWhatIsNotARegularFile_data()

@@ -1,3 +1,4 @@
+#include "FileDialogRecorder.h"
 #include "WindowTest.h"
 
 #include "grid/Grid.h"
@@ -196,6 +197,40 @@ private slots:
                  QStringLiteral("2 different keys extracted in the file ") + QDir::toNativeSeparators(output));
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
         QVERIFY(!QApplication::overrideCursor());
+    }
+    // A Temp.txt that Extract did not write is asked about; Save opens the chooser in its
+    // folder and the keys go to the file chosen there.
+    void extractSavesElsewhereRatherThanReplaceAFileItDidNotWrite()
+    {
+        QTemporaryDir home;
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const QString output = QDir(home.path()).filePath(QStringLiteral("Temp.txt"));
+        const QString chosen = QDir(home.path()).filePath(QStringLiteral("keys.lng"));
+        const QByteArray mine = "my own notes\n";
+        QVERIFY(test::writeBytes(output, mine));
+        test::FileDialogRecorder files;
+        files.answers = {chosen};
+        m_recorder->respond = [](const MessageBox::Message& message) {
+            return message.buttons.testFlag(QMessageBox::Save) ? QMessageBox::Save : QMessageBox::Yes;
+        };
+        start();
+        trigger("menExtract");
+
+        QCOMPARE(m_recorder->messages.size(), 3);
+        const MessageBox::Message& question = m_recorder->messages[1];
+        QVERIFY2(question.text.contains(QDir::toNativeSeparators(output)), qPrintable(question.text));
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel);
+        QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+        QCOMPARE(files.requests.size(), 1);
+        QVERIFY(files.requests[0].save);
+        QCOMPARE(files.requests[0].startPath, home.path());
+        QUILLBY_COMPARE_BYTES(test::readBytes(output), mine);
+        QUILLBY_COMPARE_BYTES(test::readBytes(chosen),
+                              QByteArray("[General]\r\nTitle=Finestra principale\r\n[Menu]\r\nOpen=Apri file\r\n"));
+        QCOMPARE(m_recorder->messages[2].text,
+                 QStringLiteral("2 different keys extracted in the file ") + QDir::toNativeSeparators(chosen));
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("keys.lng"), QStringLiteral("Temp.txt")}));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "localisation/InterfaceLanguages.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -305,11 +306,11 @@ private slots:
 
         QVERIFY(selectJob(*m_window, [&](frmSetup& dialog) {
             retype(fileName(dialog, 0), path);
-            retype(fileName(dialog, 2), m_job->translation());
+            retype(fileName(dialog, 2), m_job->path(QStringLiteral("fr.lng")));
             QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         }));
         QCOMPARE(m_window->job().OriginalFile, m_job->original());
-        QCOMPARE(m_window->job().ReferenceFile, m_job->translation());
+        QCOMPARE(m_window->job().ReferenceFile, m_job->path(QStringLiteral("fr.lng")));
         QCOMPARE(m_recorder->messages.size(), 1);
         const MessageBox::Message& message = m_recorder->messages.constFirst();
         QVERIFY2(message.text.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(message.text));
@@ -430,6 +431,126 @@ private slots:
         QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), expected);
         QUILLBY_COMPARE_BYTES(test::readBytes(other), OtherTranslationBytes);
         QCOMPARE(grid()->TextMatrix(4, 1), QStringLiteral("Cancel"));
+    }
+    // Every edit is written to the translated file at once: one that is the original or the
+    // reference is refused, and the dialog stays open for another choice. The settings file,
+    // written at exit, is none of the job's files either.
+    void aFileThatIsAnotherOfTheJobsFilesIsRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed"); // a name in the job's folder, or "link": a link to the original
+        QTest::addColumn<QString>("words");
+        QTest::newRow("translated is the original") << 1 << "en.lng"
+                                                    << "Choose another translated file.";
+        QTest::newRow("translated links to the original") << 1 << "link"
+                                                          << "Choose another translated file.";
+        QTest::newRow("translated is the reference") << 1 << "de.lng"
+                                                     << "Choose another translated file.";
+        QTest::newRow("reference is the settings file") << 2 << "quillby.ini"
+                                                        << "settings file";
+    }
+
+    void aFileThatIsAnotherOfTheJobsFilesIsRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, words);
+        QVERIFY(start());
+        QString path = m_job->path(typed);
+        if (typed == QStringLiteral("link")) {
+            path = m_job->path(QStringLiteral("it-link.lng"));
+            QVERIFY(QFile::link(m_job->original(), path));
+        }
+        QSignalSpy loads(grid()->table(), &QAbstractItemModel::modelReset);
+
+        bool openAfterOK = false;
+        QVERIFY(selectJob(*m_window, [&](frmSetup& dialog) {
+            retype(fileName(dialog, box), path);
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+            openAfterOK = dialog.isVisible();
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdCancel")), Qt::LeftButton);
+        }));
+        QVERIFY(openAfterOK);
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(m_window->job().TranslationFile, m_job->translation());
+        QCOMPARE(m_window->job().ReferenceFile, m_job->reference());
+        QCOMPARE(m_recorder->messages.size(), 1);
+        const QString text = m_recorder->messages[0].text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)) && text.contains(words), qPrintable(text));
+        QCOMPARE(m_recorder->messages[0].icon, QMessageBox::Warning);
+    }
+
+    // A job stored with the original as its translated file opens, but no edit reaches the file.
+    void aJobWhoseTranslatedFileIsTheOriginalOpensReadOnly()
+    {
+        QVERIFY(test::writeBytes(m_job->settings(), "[frmTranslator]\r\nOriginal=" + m_job->original().toUtf8() +
+                                                        "\r\nTrans=" + m_job->original().toUtf8() + "\r\n"));
+        const QDir folder(m_job->path(QString()));
+        const QStringList files = folder.entryList({QStringLiteral("*.lng")}, QDir::AllEntries | QDir::Hidden);
+        QVERIFY(startWindow());
+        QCOMPARE(m_recorder->messages.size(), 1);
+        const QString text = m_recorder->messages[0].text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(m_job->original())) &&
+                     text.contains(QStringLiteral("read-only")) &&
+                     text.count(QStringLiteral("File \u2192 Select Job")) == 1,
+                 qPrintable(text));
+        QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Main window"));
+
+        test::typeInCell(*grid(), 2, QStringLiteral("Titolo"));
+        QTRY_COMPARE(m_window->jobStore()->row(2).state, RowState::NotSaved);
+        m_recorder->answer = QMessageBox::Yes;
+        closeWindow();
+        QUILLBY_COMPARE_BYTES(test::readBytes(m_job->original()), JobFixture::OriginalBytes);
+        QCOMPARE(folder.entryList({QStringLiteral("*.lng")}, QDir::AllEntries | QDir::Hidden), files);
+    }
+    // The settings keep the job's three paths together: a path they cannot keep exactly is
+    // refused, and the whole job stays as it was.
+    void aPathTheSettingsCannotKeepIsRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed"); // a name in the job's folder
+        QTest::addColumn<bool>("ansiSettings");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("line break in the translated path") << 1 << "it\nnuovo.lng" << false << "line break";
+        QTest::newRow("line break in the reference path") << 2 << "de\r.lng" << false << "line break";
+        QTest::newRow("a letter a Windows-1252 settings file lacks")
+            << 1 << QStringLiteral("\u0434.lng") << true << "cannot keep the path";
+    }
+
+    void aPathTheSettingsCannotKeepIsRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, ansiSettings);
+        QFETCH(QString, words);
+        QVERIFY(start(ansiSettings ? QByteArray("LangFile=Fran\xE7"
+                                                "ais\r\n")
+                                   : QByteArray()));
+        const QString other = m_job->path(QStringLiteral("fr-en.lng"));
+        QVERIFY(test::writeBytes(other, JobFixture::OriginalBytes));
+        QSignalSpy loads(grid()->table(), &QAbstractItemModel::modelReset);
+
+        bool openAfterOK = false;
+        QVERIFY(selectJob(*m_window, [&](frmSetup& dialog) {
+            retype(fileName(dialog, 0), other);
+            fileName(dialog, box)->setText(m_job->path(typed)); // typing Enter would end the dialog
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+            openAfterOK = dialog.isVisible();
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdCancel")), Qt::LeftButton);
+        }));
+        QVERIFY(openAfterOK);
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(m_recorder->messages.size(), 1);
+        const QString text = m_recorder->messages[0].text;
+        QVERIFY2(text.contains(words) && text.contains(QStringLiteral("Rename the file")), qPrintable(text));
+
+        closeWindow();
+        auto stored = [&](const char* key) {
+            return ReadProfileValue(m_job->settings(), QStringLiteral("frmTranslator"), QString::fromLatin1(key), {});
+        };
+        QCOMPARE(stored("Original"), m_job->original());
+        QCOMPARE(stored("Trans"), m_job->translation());
+        QCOMPARE(stored("Alt"), m_job->reference());
     }
 };
 

@@ -101,6 +101,47 @@ private slots:
         if (how == QLatin1String("unreadable"))
             QVERIFY(QFileInfo(marksFile()).isDir());
     }
+    // The marks file is ours: a link in its place (a dangling one too) is refused, and the
+    // file it points to is neither written nor made.
+    void aMarksFileThatIsALinkIsNeverFollowed_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("link to another file") << true;
+        QTest::newRow("dangling link") << false;
+    }
+
+    void aMarksFileThatIsALinkIsNeverFollowed()
+    {
+        QFETCH(bool, targetExists);
+        QDir folder(m_dir.path());
+        QVERIFY(folder.mkdir(QStringLiteral("elsewhere")));
+        const QString target = m_dir.filePath(QStringLiteral("elsewhere/notes.txt"));
+        const QByteArray notes = "my notes\n";
+        if (targetExists)
+            QVERIFY(test::writeBytes(target, notes));
+        QVERIFY(QFile::link(QStringLiteral("elsewhere/notes.txt"), marksFile()));
+        const auto listing = [](const QDir& dir) {
+            return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = listing(folder);
+        const QStringList beforeElsewhere = listing(QDir(m_dir.filePath(QStringLiteral("elsewhere"))));
+
+        IdenticalMarks marks;
+        QVERIFY(marks.load(translation()).ok());
+        const Result result =
+            marks.setMarked(QStringLiteral("General"), QStringLiteral("OK"), QStringLiteral("OK"), true);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().contains(QDir::toNativeSeparators(marksFile())) &&
+                     result.error().contains(QStringLiteral("symbolic link")),
+                 qPrintable(result.error()));
+        QVERIFY(!marks.isMarked(QStringLiteral("General"), QStringLiteral("OK"), QStringLiteral("OK")));
+        QVERIFY(QFileInfo(marksFile()).isSymLink());
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        if (targetExists)
+            QUILLBY_COMPARE_BYTES(test::readBytes(target), notes);
+        QCOMPARE(listing(folder), before);
+        QCOMPARE(listing(QDir(m_dir.filePath(QStringLiteral("elsewhere")))), beforeElsewhere);
+    }
 };
 
 QTEST_GUILESS_MAIN(IdenticalMarksTest)

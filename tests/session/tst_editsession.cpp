@@ -11,8 +11,13 @@
 #include "session/SessionOptions.h"
 #include "session/UndoController.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace quillby;
 
@@ -464,6 +469,83 @@ private slots:
         QCOMPARE(store.row(3).state, RowState::NotSaved);
         QCOMPARE(store.row(3).unsavedText, s("Apri"));
         QCOMPARE(store.row(4).translation, s("Save")); // the key the purge added is gone again
+    }
+
+    // A translated file that is the original or the reference under another name is never
+    // written: the job opens read-only and says why and what to do.
+    void aTranslatedFileThatIsAnotherOfTheJobsFilesIsNeverWritten_data()
+    {
+        QTest::addColumn<QString>("named");  // how the translated path names the other file
+        QTest::addColumn<bool>("reference"); // the other file is the reference, not the original
+        QTest::addColumn<bool>("exists");    // the other file exists
+        QTest::newRow("the original's own path") << s("same") << false << true;
+        QTest::newRow("the original, spelt another way") << s("spelt") << false << true;
+        QTest::newRow("a link to the original") << s("link") << false << true;
+        QTest::newRow("a hard link to the original") << s("hard link") << false << true;
+        QTest::newRow("the reference's own path") << s("same") << true << true;
+        QTest::newRow("a link to the reference") << s("link") << true << true;
+        QTest::newRow("a link to a reference not made yet") << s("link") << true << false;
+    }
+
+    void aTranslatedFileThatIsAnotherOfTheJobsFilesIsNeverWritten()
+    {
+        QFETCH(QString, named);
+        QFETCH(bool, reference);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        Job job;
+        job.OriginalFile = dir.filePath(s("en.lng"));
+        job.ReferenceFile = dir.filePath(s("de.lng"));
+        QVERIFY(test::writeBytes(job.OriginalFile, Original));
+        if (exists)
+            QVERIFY(test::writeBytes(job.ReferenceFile, "[General]\r\nTitle=Fenster\r\n"));
+        const QString other = reference ? job.ReferenceFile : job.OriginalFile;
+        job.TranslationFile = dir.filePath(s("it.lng"));
+        if (named == s("same")) {
+            job.TranslationFile = other;
+        } else if (named == s("spelt")) {
+            QVERIFY(QDir(dir.path()).mkdir(s("sub")));
+            job.TranslationFile = dir.filePath(s("sub/../en.lng"));
+        } else if (named == s("link")) {
+            QVERIFY(QFile::link(other, job.TranslationFile));
+        } else {
+#ifdef Q_OS_UNIX
+            QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(job.TranslationFile).constData()),
+                     0);
+#else
+            QSKIP("no hard links here");
+#endif
+        }
+        const QDir folder(dir.path());
+        const auto listing = [&] {
+            return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = listing();
+        const QByteArray originalBytes = test::readBytes(job.OriginalFile);
+        const QByteArray referenceBytes = test::readBytes(job.ReferenceFile);
+
+        JobSession session;
+        session.setHost(&m_host);
+        QStringList problems;
+        QVERIFY(session.read(job, &problems));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems[0].contains(QDir::toNativeSeparators(job.TranslationFile)) &&
+                     problems[0].contains(s("read-only")) && problems[0].contains(s("File \u2192 Select Job")),
+                 qPrintable(problems[0]));
+
+        JobStore& store = session.store();
+        const Result edit = store.setTranslation(2, s("Titolo"));
+        QVERIFY(!edit);
+        QCOMPARE(edit.error(), problems[0]);
+        QVERIFY(!store.setTranslations({{3, s("Apri")}, {4, s("Salva")}}, RowState::Edited));
+        QVERIFY(!PurgeTranslationFile::purge(store));
+        QVERIFY(!session.setMarked(3, true));
+        QVERIFY(!store.restoreTranslationFile({true, QByteArray("[General]\r\n")}));
+
+        QCOMPARE(listing(), before);
+        QUILLBY_COMPARE_BYTES(test::readBytes(job.OriginalFile), originalBytes);
+        QUILLBY_COMPARE_BYTES(test::readBytes(job.ReferenceFile), referenceBytes);
+        QCOMPARE(QFileInfo::exists(job.ReferenceFile), exists);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "app/ProgramPages.h"
 #include "ini/ProfileAccess.h"
 #include "job/Job.h"
+#include "job/JobOverlap.h"
+#include "job/StoredPath.h"
 #include "session/JobFindings.h"
 
 #include <QCommandLineParser>
@@ -166,7 +168,30 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.job += QFileInfo(path).absoluteFilePath();
     if (result.job.size() == 2)
         result.job += Job::unchosenPath();
+    result.checkAgainstSettings(result.settingsFile);
     return result;
+}
+
+void CommandLine::checkAgainstSettings(const QString& settings)
+{
+    if (action != Action::Run || job.size() != 3)
+        return;
+    Job files;
+    files.OriginalFile = job[0];
+    files.TranslationFile = job[1];
+    files.ReferenceFile = job[2];
+    if (const QString problem = JobOverlap::settingsProblem(files, settings); !problem.isEmpty()) {
+        *this = failure(problem + QStringLiteral(" Keep the settings in another file with --settings FILE."));
+        return;
+    }
+    // The three paths are kept together or not at all.
+    const QStringList paths = job;
+    for (const QString& path : paths) {
+        if (const QString problem = StoredPath::problem(path, settings); !problem.isEmpty()) {
+            *this = failure(problem);
+            return;
+        }
+    }
 }
 
 } // namespace quillby

@@ -32,6 +32,11 @@ struct CommandLine
     bool unknownOption = false;
 
     static CommandLine parse(const QStringList& arguments);
+
+    // Turns a run into a failure when the settings file it will use is one of the job's
+    // files, which writing the settings would change, or cannot keep one of the job's paths
+    // exactly. parse() checks against a --settings file, or against none.
+    void checkAgainstSettings(const QString& settings);
 };
 
 } // namespace quillby

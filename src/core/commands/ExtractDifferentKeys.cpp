@@ -2,10 +2,15 @@
 
 #include "commands/BusyPointer.h"
 #include "commands/KeyRowsFile.h"
+#include "ini/AtomicFile.h"
+#include "ini/FileIdentity.h"
+#include "ini/FileReader.h"
 #include "ini/IniDocument.h"
+#include "ini/ProfileAccess.h"
 #include "job/JobStore.h"
 #include "session/CommandHost.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +18,28 @@
 namespace quillby::ExtractDifferentKeys {
 
 namespace {
+
+// Where the settings keep the hash of the last output written to outputPath().
+const QString LastOutputSection = QStringLiteral("Common");
+const QString LastOutputKey = QStringLiteral("LastExtract");
+
+QString hashOf(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+// A file at the output that the last extract did not write there (or that was changed
+// since) may be the user's own work, which a run must not replace unasked.
+bool holdsOtherWork(const QString& output)
+{
+    const QFileInfo info(output);
+    if (info.isSymLink() || !info.isFile())
+        return false; // a link is refused by the write, a folder fails it
+    QByteArray bytes;
+    if (!FileReader::read(output, bytes))
+        return true;
+    return hashOf(bytes) != GetAppSetting(LastOutputSection, LastOutputKey, QString());
+}
 
 // No output is no file: an old one goes. One that was made read-only on purpose stays, as
 // the atomic write would leave it.
@@ -33,21 +60,11 @@ Result removeOldOutput(const QString& path)
     return Result::success();
 }
 
-bool sameFile(const QString& a, const QString& b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.absoluteFilePath() == second.absoluteFilePath())
-        return true;
-    const QString canonical = first.canonicalFilePath();
-    return !canonical.isEmpty() && canonical == second.canonicalFilePath();
-}
-
 // The output replaces whatever has its name, which must never be one of the job's files.
 Result checkNotAJobFile(const Job& job, const QString& output)
 {
     for (const QString& path : {job.OriginalFile, job.TranslationFile, job.ReferenceFile}) {
-        if (Job::isChosen(path) && sameFile(path, output))
+        if (Job::isChosen(path) && FileIdentity::same(path, output))
             return Result::failure(QStringLiteral("Could not write \"%1\": it is one of the job's own files.")
                                        .arg(QDir::toNativeSeparators(output)));
     }
@@ -66,10 +83,15 @@ QString outputPath()
     return QDir(QDir::homePath()).filePath(QStringLiteral("Temp.txt"));
 }
 
-Result extract(const JobStore& store, const QString& output, int* count)
+Result extract(const JobStore& store, const QString& output, int* count, QByteArray* bytes)
 {
     if (Result apart = checkNotAJobFile(store.job(), output); !apart)
         return apart;
+    // Neither the write nor the removal of an old output goes through a link.
+    if (QFileInfo(output).isSymLink())
+        return Result::failure(QStringLiteral("Could not write \"%1\": it is a symbolic link, which is never followed "
+                                              "for this file. Remove the link, then extract again.")
+                                   .arg(QDir::toNativeSeparators(output)));
     IniDocument extracted;
     if (Result empty = KeyRowsFile::emptyInStyleOf(store.job().TranslationFile, extracted); !empty)
         return empty;
@@ -81,10 +103,15 @@ Result extract(const JobStore& store, const QString& output, int* count)
     });
     if (!written)
         return written;
-    if (Result replaced = different == 0 ? removeOldOutput(output) : extracted.save(output); !replaced)
+    const QByteArray outputBytes = different == 0 ? QByteArray() : extracted.toBytes();
+    if (Result replaced = different == 0 ? removeOldOutput(output)
+                                         : AtomicFile::write(output, outputBytes, AtomicFile::Links::Refuse);
+        !replaced)
         return replaced;
     if (count)
         *count = different;
+    if (bytes)
+        *bytes = outputBytes;
     return Result::success();
 }
 
@@ -93,13 +120,36 @@ void run(const JobStore& store, CommandHost& host)
     if (!host.ask(QStringLiteral("Extract only different keys from translation?"), caption(),
                   CommandHost::Icon::Exclamation, false))
         return;
-    const QString output = outputPath();
+    QString output = outputPath();
+    if (holdsOtherWork(output)) {
+        const QString question =
+            QStringLiteral("\"%1\" was not written by the last extract, or was changed since. Replace it with the "
+                           "different keys?\n\nYes replaces it; Save chooses another file to write them to; Cancel "
+                           "extracts nothing.")
+                .arg(QDir::toNativeSeparators(output));
+        switch (host.askReplace(question, caption())) {
+        case CommandHost::Replace::Replace:
+            break;
+        case CommandHost::Replace::SaveElsewhere:
+            output = host.askSavePath(caption(), QFileInfo(output).absolutePath());
+            if (output.isEmpty())
+                return;
+            break;
+        case CommandHost::Replace::Cancel:
+            return;
+        }
+    }
     int count = 0;
+    QByteArray written;
     Result extracted = Result::success();
     {
         BusyPointer busy(host);
-        extracted = extract(store, output, &count);
+        extracted = extract(store, output, &count, &written);
     }
+    // Only the usual output is ours to replace at the next run. A settings file that cannot
+    // be written only makes that run ask.
+    if (extracted && QFileInfo(output).absoluteFilePath() == QFileInfo(outputPath()).absoluteFilePath())
+        static_cast<void>(SaveAppSetting(LastOutputSection, LastOutputKey, count == 0 ? QString() : hashOf(written)));
     if (!extracted) {
         host.tell(QStringLiteral("The different keys were not extracted.\n\n%1").arg(extracted.error()), caption(),
                   CommandHost::Icon::Critical);

@@ -2,6 +2,7 @@
 
 #include "ini/Result.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace quillby {
@@ -22,10 +23,14 @@ namespace ExtractDifferentKeys {
 // Temp.txt in the user's home folder.
 QString outputPath();
 
-Result extract(const JobStore& store, const QString& output, int* count = nullptr);
+// A symbolic link at the output is refused, never followed. bytes receives what was written
+// ("" when the output was removed).
+Result extract(const JobStore& store, const QString& output, int* count = nullptr, QByteArray* bytes = nullptr);
 
 // The command: asks first, extracts under the busy pointer into outputPath(), then reports
-// the count and the output's path, or why nothing was extracted.
+// the count and the output's path, or why nothing was extracted. A file there that the last
+// run did not write (its SHA-1 is kept in the settings) is replaced only when the user says
+// so, or the keys go to another file the user chooses.
 void run(const JobStore& store, CommandHost& host);
 
 QString caption();

@@ -3,6 +3,7 @@
 #include "ini/DocumentCache.h"
 #include "ini/FileReader.h"
 #include "ini/IniDocument.h"
+#include "job/JobOverlap.h"
 #include "job/JobReader.h"
 
 #include <QDir>
@@ -24,6 +25,12 @@ void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode)
     m_job = job;
     m_rows = std::move(rows);
     m_safeMode = safeMode;
+    if (const QString overlap = JobOverlap::translationProblem(job); !overlap.isEmpty()) {
+        m_readOnly = overlap + QStringLiteral(" The job is open read-only, so nothing is saved. Choose another "
+                                              "translated file with File \u2192 Select Job.");
+    } else {
+        m_readOnly.clear();
+    }
     m_hasJob = true;
     m_keyRows = 0;
     m_notSaved = 0;
@@ -51,6 +58,8 @@ Result JobStore::checkWritable(const QList<Edit>& edits) const
     if (!Job::isChosen(m_job.TranslationFile))
         return Result::failure(QStringLiteral("No translated file is chosen. Choose the job's files with File "
                                               "\u2192 Select Job, then enter the translation again."));
+    if (!m_readOnly.isEmpty())
+        return Result::failure(m_readOnly);
     for (const auto& [id, check] : m_writeChecks) {
         if (Result checked = check(edits); !checked)
             return checked;
@@ -162,7 +171,7 @@ Result JobStore::setTranslations(const QList<Edit>& edits, RowState written)
 
 Result JobStore::rewriteTranslation(const RewriteBuilder& build, RowState written)
 {
-    if (!Job::isChosen(m_job.TranslationFile))
+    if (!Job::isChosen(m_job.TranslationFile) || !m_readOnly.isEmpty())
         return checkWritable({});
     Rewrite rewrite;
     if (Result read = readTranslationFile(rewrite.before); !read)

@@ -72,9 +72,12 @@ public:
     ~JobStore() override;
 
     // Replaces the whole job; emits rowsReset(). safeMode: the rows were read the literal way,
-    // and writes change the lines that way finds.
+    // and writes change the lines that way finds. A job whose translated file is its original
+    // or its reference is read-only: every write is refused.
     void reset(const Job& job, QList<JobRow> rows, bool safeMode = false);
     bool safeMode() const { return m_safeMode; }
+    // Why no write may reach the translated file; "" when writes may go ahead.
+    const QString& readOnlyReason() const { return m_readOnly; }
     // Whether any job has been loaded yet.
     bool hasJob() const { return m_hasJob; }
 
@@ -151,6 +154,7 @@ private:
     DocumentCache* m_documents; // not owned unless it is m_ownDocuments
     int m_notSaved = 0;
     bool m_safeMode = false;
+    QString m_readOnly;
     bool m_hasJob = false;
 
     std::unique_ptr<IniDocument> m_reference;

@@ -130,7 +130,7 @@ Result IdenticalMarks::setMarked(const QString& section, const QString& key, con
             return Result::success();
         marks.removeAt(*found);
     }
-    if (Result written = AtomicFile::write(m_path, toBytes(marks)); !written)
+    if (Result written = AtomicFile::write(m_path, toBytes(marks), AtomicFile::Links::Refuse); !written)
         return written;
     m_marks = std::move(marks);
     rebuildIndex();

@@ -49,6 +49,8 @@ bool JobSession::read(const Job& job, QStringList* problems)
     if (!outcome.originalFound)
         return false;
     m_store->reset(job, std::move(outcome.rows), m_options->safeMode());
+    if (problems && !m_store->readOnlyReason().isEmpty())
+        problems->append(m_store->readOnlyReason());
     return true;
 }
 
@@ -112,6 +114,8 @@ Result JobSession::setMarked(int row, bool marked)
 {
     if (!m_store->isKeyRow(row) || m_store->row(row).isTranslated())
         return Result::failure(tr("Only a key whose translation equals its original can be marked."));
+    if (!m_store->readOnlyReason().isEmpty())
+        return Result::failure(m_store->readOnlyReason());
     const JobRow& target = m_store->row(row);
     if (Result result = m_marks.setMarked(target.section, target.key, target.original, marked); !result)
         return result;

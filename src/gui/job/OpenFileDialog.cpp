@@ -51,6 +51,17 @@ QString OpenFileDialog::show(QWidget* owner, const QString& appFolder)
     return path;
 }
 
+QString OpenFileDialog::showSave(QWidget* owner, const QString& title, const QString& folder)
+{
+    Request request{owner, title, filters(), filters().constFirst(), folder, QFileDialog::HideNameFilterDetails, true};
+    if (answerer())
+        return answerer()(request).trimmed();
+    return QFileDialog::getSaveFileName(request.owner, request.title, request.startPath,
+                                        request.filters.join(QStringLiteral(";;")), &request.selectedFilter,
+                                        request.options)
+        .trimmed();
+}
+
 void OpenFileDialog::setAnswerer(Answerer value)
 {
     answerer() = std::move(value);

@@ -3,7 +3,9 @@
 #include "app/MessageBox.h"
 #include "app/Twips.h"
 #include "ini/ProfileAccess.h"
+#include "job/JobOverlap.h"
 #include "job/OpenFileDialog.h"
+#include "job/StoredPath.h"
 #include "localisation/TranslateForm.h"
 
 #include <QGuiApplication>
@@ -109,9 +111,10 @@ void frmSetup::browse(int index)
 
 void frmSetup::ok()
 {
+    Job chosen = m_job;
     const QString original = m_txtFileName[0]->text();
     if (FileExists(original)) {
-        m_job.OriginalFile = original;
+        chosen.OriginalFile = original;
     } else if (original != m_job.OriginalFile) {
         // Without this the translator would believe the new original is loaded.
         MessageBox::show(this,
@@ -120,8 +123,28 @@ void frmSetup::ok()
                              .arg(original, m_job.OriginalFile),
                          QString(), QMessageBox::Ok, QMessageBox::Warning);
     }
-    m_job.TranslationFile = m_txtFileName[1]->text();
-    m_job.ReferenceFile = m_txtFileName[2]->text();
+    chosen.TranslationFile = m_txtFileName[1]->text();
+    chosen.ReferenceFile = m_txtFileName[2]->text();
+    // Edits go to the translated file at once: it must be none of the files never written.
+    // The dialog stays open for another choice.
+    if (const QString problem = JobOverlap::translationProblem(chosen); !problem.isEmpty()) {
+        MessageBox::show(this, problem + QLatin1Char(' ') + tr("Choose another translated file."), QString(),
+                         QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    if (const QString problem = JobOverlap::settingsProblem(chosen, SettingsFile()); !problem.isEmpty()) {
+        MessageBox::show(this, problem + QLatin1Char(' ') + tr("Choose another file for the job."), QString(),
+                         QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    // The settings keep the three paths together; one it cannot keep would be lost at exit.
+    for (const QString& path : {chosen.OriginalFile, chosen.TranslationFile, chosen.ReferenceFile}) {
+        if (const QString problem = StoredPath::problem(path, SettingsFile()); !problem.isEmpty()) {
+            MessageBox::show(this, problem, QString(), QMessageBox::Ok, QMessageBox::Warning);
+            return;
+        }
+    }
+    m_job = chosen;
     accept();
 }
 

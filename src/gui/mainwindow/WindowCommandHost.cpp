@@ -1,6 +1,7 @@
 #include "mainwindow/WindowCommandHost.h"
 
 #include "app/MessageBox.h"
+#include "job/OpenFileDialog.h"
 
 #include <QApplication>
 
@@ -34,6 +35,24 @@ bool WindowCommandHost::ask(const QString& text, const QString& caption, Icon ic
 void WindowCommandHost::tell(const QString& text, const QString& caption, Icon icon)
 {
     MessageBox::show(m_window, text, caption, QMessageBox::Ok, boxIcon(icon));
+}
+
+CommandHost::Replace WindowCommandHost::askReplace(const QString& text, const QString& caption)
+{
+    switch (MessageBox::show(m_window, text, caption, QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel,
+                             QMessageBox::Warning, QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Replace::Replace;
+    case QMessageBox::Save:
+        return Replace::SaveElsewhere;
+    default:
+        return Replace::Cancel;
+    }
+}
+
+QString WindowCommandHost::askSavePath(const QString& caption, const QString& folder)
+{
+    return OpenFileDialog::showSave(m_window, caption, folder);
 }
 
 void WindowCommandHost::beep()

@@ -22,6 +22,16 @@ void WindowCommandPort::tell(const QString& text, const QString& caption, Icon i
     m_host.tell(text, caption, icon);
 }
 
+CommandHost::Replace WindowCommandPort::askReplace(const QString& text, const QString& caption)
+{
+    return m_host.askReplace(text, caption);
+}
+
+QString WindowCommandPort::askSavePath(const QString& caption, const QString& folder)
+{
+    return m_host.askSavePath(caption, folder);
+}
+
 void WindowCommandPort::beep()
 {
     m_host.beep();

@@ -15,6 +15,7 @@
 #include "commands/Command.h"
 #include "commands/CommandList.h"
 #include "grid/Grid.h"
+#include "ini/IniDocument.h"
 #include "ini/ProfileAccess.h"
 #include "job/frmSetup.h"
 #include "localisation/InterfaceLanguages.h"
@@ -46,6 +47,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace quillby {
 
@@ -632,8 +634,11 @@ void frmTranslator::reportLoadProblems(const QStringList& problems)
         m_statusPanel->setText(tr("No job is chosen yet.") + QLatin1Char(' ') + hint);
         return;
     }
-    MessageBox::show(this, problems.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + hint, QString(),
-                     QMessageBox::Ok, QMessageBox::Warning);
+    QString text = problems.join(QStringLiteral("\n\n"));
+    // A problem that already says how to choose other files needs no second hint.
+    if (!text.contains(QStringLiteral("File \u2192 Select Job")))
+        text += QStringLiteral("\n\n") + hint;
+    MessageBox::show(this, text, QString(), QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void frmTranslator::selectJob(const Job& filled)
@@ -824,10 +829,19 @@ void frmTranslator::saveSettingsAndRelease(bool commitTyping)
 
     const SessionOptions& options = m_session->options();
     writeSetting(QStringLiteral("LangFile"), options.language());
+    // The job's paths go together or not at all: half a job would open the wrong files.
     const Job& job = m_session->chosenJob();
-    writeSetting(QStringLiteral("Original"), job.OriginalFile);
-    writeSetting(QStringLiteral("Trans"), job.TranslationFile);
-    writeSetting(QStringLiteral("Alt"), job.ReferenceFile);
+    const Result paths = ChangeProfileDocument(SettingsFile(), [&job](IniDocument& settings) {
+        for (const auto& [key, path] : {std::pair{QStringLiteral("Original"), job.OriginalFile},
+                                        std::pair{QStringLiteral("Trans"), job.TranslationFile},
+                                        std::pair{QStringLiteral("Alt"), job.ReferenceFile}}) {
+            if (Result set = settings.setValue(Section, key, path); !set)
+                return set;
+        }
+        return Result::success();
+    });
+    if (!paths)
+        ErrorPolicy::stepFailed("writing the job's paths");
     // Without a loaded job the grid's row says nothing; the stored bookmark is kept.
     if (m_session->store().hasJob())
         writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
