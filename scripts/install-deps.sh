@@ -9,7 +9,7 @@ fonts=(fonts-liberation fonts-dejavu-core)
 case "${1:-build}" in
     build) ;;
     test | run) packages+=("${fonts[@]}") ;;
-    ci) packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev file lintian "${fonts[@]}") ;;
+    ci) packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev file lintian xvfb xauth xdotool openbox "${fonts[@]}") ;;
     bench) packages+=(libinih-dev) ;;
     screenshot) packages+=(xvfb xauth imagemagick xdotool "${fonts[@]}") ;;
     package) packages+=(dpkg-dev file) ;;
