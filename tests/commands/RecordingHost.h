@@ -38,6 +38,12 @@ public:
         replaceQuestions.append({text, caption, Icon::Exclamation, true, false, busy});
         return replaceAnswers.isEmpty() ? Replace::Replace : replaceAnswers.takeFirst();
     }
+    // Kept apart from the boxes; answered with Cancel unless told otherwise.
+    Vanished askVanished(const QString& text) override
+    {
+        vanishedQuestions.append(text);
+        return vanishedAnswers.isEmpty() ? Vanished::Cancel : vanishedAnswers.takeFirst();
+    }
     // Each chooser takes the next of savePaths; with none left it is cancelled.
     QString askSavePath(const QString& caption, const QString& folder) override
     {
@@ -77,6 +83,8 @@ public:
     QList<Box> boxes;
     QList<Box> replaceQuestions;
     QList<Replace> replaceAnswers;
+    QStringList vanishedQuestions;
+    QList<Vanished> vanishedAnswers;
     QStringList saveFolders;
     QStringList savePaths;
     int beeps = 0;

@@ -33,6 +33,11 @@ public:
         events << QStringLiteral("tell");
         host.tell(text, caption, icon);
     }
+    Vanished askVanished(const QString& text) override
+    {
+        events << QStringLiteral("askVanished");
+        return host.askVanished(text);
+    }
     Replace askReplace(const QString& text, const QString& caption) override
     {
         events << QStringLiteral("askReplace");

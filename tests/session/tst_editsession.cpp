@@ -473,6 +473,64 @@ private slots:
 
     // A translated file that is the original or the reference under another name is never
     // written: the job opens read-only and says why and what to do.
+    void aWriteIntoATranslatedFileThatHasGoneAsksFirst_data()
+    {
+        QTest::addColumn<bool>("renamed"); // else deleted
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("file"); // empty: there is none
+        QTest::addColumn<bool>("reloads");
+
+        const QByteArray table = "[General]\r\nTitle=Finestra\r\nOpen=Apri\r\nSave=Save\r\n[Menu]\r\nOpen=Open\r\n";
+        QTest::newRow("deleted: the whole table") << false << int(CommandHost::Vanished::WriteTable) << table << false;
+        QTest::newRow("renamed: the whole table") << true << int(CommandHost::Vanished::WriteTable) << table << false;
+        QTest::newRow("deleted: load again") << false << int(CommandHost::Vanished::Reload) << QByteArray() << true;
+        QTest::newRow("renamed: cancel") << true << int(CommandHost::Vanished::Cancel) << QByteArray() << false;
+    }
+
+    void aWriteIntoATranslatedFileThatHasGoneAsksFirst()
+    {
+        QFETCH(bool, renamed);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, reloads);
+        const QString moved = m_dir.filePath(s("it-old.lng"));
+        QFile::remove(moved); // from an earlier row
+        QVERIFY(renamed ? QFile::rename(m_job.TranslationFile, moved) : QFile::remove(m_job.TranslationFile));
+        m_host.vanishedAnswers = {CommandHost::Vanished(answer)};
+        QSignalSpy reloadWanted(m_session.get(), &JobSession::reloadWanted);
+
+        EditSession rules(*m_session, m_editor, m_host);
+        const bool written = rules.commit(3, s("Apri"));
+        QCOMPARE(written, !file.isEmpty());
+        QCOMPARE(m_host.vanishedQuestions.size(), 1);
+        QVERIFY(m_host.vanishedQuestions.first().contains(QDir::toNativeSeparators(m_job.TranslationFile)));
+        QCOMPARE(translation(), file);
+        QCOMPARE(QFileInfo::exists(m_job.TranslationFile), !file.isEmpty());
+        const JobRow& row = m_session->store().row(3);
+        QCOMPARE(row.state, file.isEmpty() ? RowState::NotSaved : RowState::Edited);
+        QCOMPARE(row.shownTranslation(), s("Apri"));
+        if (renamed)
+            QCOMPARE(test::readBytes(moved), QByteArray(Translation));
+        QTRY_COMPARE(reloadWanted.size(), reloads ? 1 : 0);
+
+        // Once the table is written, the file is ours again: the next write asks nothing.
+        if (!file.isEmpty()) {
+            QVERIFY(rules.commit(4, s("Salva")));
+            QCOMPARE(m_host.vanishedQuestions.size(), 1);
+            QVERIFY(translation().contains("Save=Salva\r\n"));
+        }
+    }
+
+    void aTranslatedFileMadeByTheFirstWriteIsNoFileThatHasGone()
+    {
+        QVERIFY(QFile::remove(m_job.TranslationFile));
+        QVERIFY(m_session->read(m_job)); // a new translation, begun from nothing
+        EditSession rules(*m_session, m_editor, m_host);
+        QVERIFY(rules.commit(2, s("Titolo")));
+        QVERIFY(m_host.vanishedQuestions.isEmpty());
+        QCOMPARE(translation(), QByteArray("[General]\r\nTitle=Titolo\r\n"));
+    }
+
     void aTranslatedFileThatIsAnotherOfTheJobsFilesIsNeverWritten_data()
     {
         QTest::addColumn<QString>("named");  // how the translated path names the other file

@@ -26,6 +26,14 @@ public:
         Cancel
     };
 
+    // The answers to the question before a write into a translated file that has gone.
+    enum class Vanished
+    {
+        WriteTable,
+        Reload,
+        Cancel
+    };
+
     virtual ~CommandHost() = default;
 
     // A modal question with the buttons Yes and No; true when the answer is Yes.
@@ -34,6 +42,9 @@ public:
     virtual void tell(const QString& text, const QString& caption, Icon icon) = 0;
     // A modal question whether to replace a file, save elsewhere, or do neither.
     virtual Replace askReplace(const QString& text, const QString& caption) = 0;
+    // A modal question whether to write the whole table as a new translated file, load the
+    // job again, or write nothing.
+    virtual Vanished askVanished(const QString& text) = 0;
     // The chooser of a file to save, opening in folder; "" when it was cancelled.
     virtual QString askSavePath(const QString& caption, const QString& folder) = 0;
     virtual void beep() = 0;

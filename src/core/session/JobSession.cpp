@@ -1,5 +1,6 @@
 #include "session/JobSession.h"
 
+#include "ini/IniDocument.h"
 #include "job/JobReader.h"
 #include "review/ChangedKeys.h"
 #include "review/EditHistory.h"
@@ -10,6 +11,9 @@
 #include "session/CommandHost.h"
 #include "session/RecoveryKeeper.h"
 #include "session/SessionOptions.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace quillby {
 
@@ -32,8 +36,10 @@ JobSession::JobSession(QObject* parent)
     connect(m_store, &JobStore::rowsReset, this, &JobSession::afterReset);
     connect(m_store, &JobStore::rowChanged, this, &JobSession::rowChanged);
     // Our own write is no other program's change.
-    connect(m_store, &JobStore::fileWritten, this,
-            [this] { m_detector->acceptCurrent(FileChangeDetector::Translation); });
+    connect(m_store, &JobStore::fileWritten, this, [this] {
+        m_detector->acceptCurrent(FileChangeDetector::Translation);
+        m_translationKnown = QFileInfo(m_store->job().TranslationFile).isFile();
+    });
     connect(m_history, &EditHistory::changed, this, &JobSession::historyChanged);
     connect(m_detector, &FileChangeDetector::changed, this, &JobSession::fileChanged);
     m_store->addWriteCheck([this](const QList<JobStore::Edit>& edits) { return checkOtherPrograms(edits); });
@@ -56,6 +62,8 @@ bool JobSession::read(const Job& job, QStringList* problems)
 
 void JobSession::afterReset()
 {
+    m_translationKnown =
+        Job::isChosen(m_store->job().TranslationFile) && QFileInfo(m_store->job().TranslationFile).isFile();
     m_detector->watch(m_store->job());
     emit loaded();
 }
@@ -125,8 +133,63 @@ Result JobSession::setMarked(int row, bool marked)
     return Result::success();
 }
 
+Result JobSession::checkVanished()
+{
+    const QString path = m_store->job().TranslationFile;
+    if (!m_translationKnown || QFileInfo(path).isFile())
+        return Result::success();
+    const QString text =
+        tr("The translated file is no longer there:\n%1\n\nAnother program deleted, moved or renamed it since "
+           "Quillby last read or wrote it. A write now would make a new file with only this change in it, without "
+           "the other translations the table shows.\n\nWrite the whole table as a new file (every key, in the "
+           "original's order), load the job again, or cancel this change (it stays in the table, not saved)?")
+            .arg(QDir::toNativeSeparators(path));
+    switch (m_host ? m_host->askVanished(text) : CommandHost::Vanished::Cancel) {
+    case CommandHost::Vanished::WriteTable:
+        // The write that asked then goes into the whole file.
+        return writeWholeTable();
+    case CommandHost::Vanished::Reload:
+        QMetaObject::invokeMethod(this, &JobSession::reloadWanted, Qt::QueuedConnection);
+        return Result::failure(tr("The translated file was no longer there; the job is loaded again."));
+    case CommandHost::Vanished::Cancel:
+        break;
+    }
+    return Result::failure(
+        tr("The translated file %1 is no longer there, and nothing was written.").arg(QDir::toNativeSeparators(path)));
+}
+
+Result JobSession::writeWholeTable()
+{
+    m_writingWholeTable = true;
+    const Result written = m_store->rewriteTranslation([this](JobStore::Rewrite& rewrite) {
+        rewrite.document = std::make_unique<IniDocument>(
+            IniDocument::emptyLike(IniDocument::fromBytes(rewrite.before.bytes, m_store->job().TranslationFile)));
+        const QList<JobRow>& rows = m_store->rows();
+        rewrite.rows.reserve(m_store->keyRowCount());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const JobRow& row = rows[i];
+            if (!row.isKey())
+                continue;
+            // A row not saved keeps the text the file held: what was typed is still not saved.
+            if (Result set = rewrite.document->setValue(row.section, row.key, row.translation); !set)
+                return set;
+            rewrite.rows.append({int(i + 1), row.translation});
+            if (row.state != RowState::Edited && row.state != RowState::Replaced)
+                rewrite.asRead.insert(int(i + 1));
+        }
+        return Result::success();
+    });
+    m_writingWholeTable = false;
+    return written;
+}
+
 Result JobSession::checkOtherPrograms(const QList<JobStore::Edit>& edits)
 {
+    // The user chose to write what the table shows, into a file that is not there.
+    if (m_writingWholeTable)
+        return Result::success();
+    if (Result present = checkVanished(); !present)
+        return present;
     m_detector->checkNow(FileChangeDetector::Original);
     m_detector->checkNow(FileChangeDetector::Translation);
     if (!m_detector->changedSinceWatch(FileChangeDetector::Translation))

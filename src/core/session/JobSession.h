@@ -87,10 +87,19 @@ signals:
     void historyChanged();
     // Another program changed one of the job's files.
     void fileChanged(quillby::FileChangeDetector::File file);
+    // The user chose to load the job again rather than write into a file that has gone;
+    // after the write that asked has ended.
+    void reloadWanted();
 
 private:
     void afterReset();
     Result checkOtherPrograms(const QList<JobStore::Edit>& edits);
+    // Before a write into a translated file that another program deleted or renamed since it
+    // was read or written: a write would make a new file of a few keys, without the rest
+    // the table shows.
+    Result checkVanished();
+    // Every key row's translation as the table has it, in the original's order, as a new file.
+    Result writeWholeTable();
 
     JobStore* m_store;
     SessionOptions* m_options;
@@ -101,7 +110,9 @@ private:
     EditHistory* m_history = nullptr;
     FileChangeDetector* m_detector = nullptr;
     RecoveryKeeper* m_recovery = nullptr;
-    CommandHost* m_host = nullptr; // not owned
+    CommandHost* m_host = nullptr;   // not owned
+    bool m_translationKnown = false; // the file existed when it was last read or written
+    bool m_writingWholeTable = false;
 };
 
 } // namespace quillby

@@ -37,6 +37,21 @@ void WindowCommandHost::tell(const QString& text, const QString& caption, Icon i
     MessageBox::show(m_window, text, caption, QMessageBox::Ok, boxIcon(icon));
 }
 
+CommandHost::Vanished WindowCommandHost::askVanished(const QString& text)
+{
+    switch (MessageBox::choose(
+        m_window, text,
+        {{QMessageBox::Save, QCoreApplication::translate("WindowCommandHost", "Write the Whole Table")},
+         {QMessageBox::Retry, QCoreApplication::translate("WindowCommandHost", "Load the Job Again")}})) {
+    case QMessageBox::Save:
+        return Vanished::WriteTable;
+    case QMessageBox::Retry:
+        return Vanished::Reload;
+    default:
+        return Vanished::Cancel;
+    }
+}
+
 CommandHost::Replace WindowCommandHost::askReplace(const QString& text, const QString& caption)
 {
     switch (MessageBox::show(m_window, text, caption, QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel,

@@ -19,6 +19,7 @@ public:
     bool ask(const QString& text, const QString& caption, Icon icon, bool yesIsDefault) override;
     void tell(const QString& text, const QString& caption, Icon icon) override;
     Replace askReplace(const QString& text, const QString& caption) override;
+    Vanished askVanished(const QString& text) override;
     QString askSavePath(const QString& caption, const QString& folder) override;
     void beep() override;
     void setBusyPointer(bool busy) override;

@@ -27,6 +27,11 @@ CommandHost::Replace WindowCommandPort::askReplace(const QString& text, const QS
     return m_host.askReplace(text, caption);
 }
 
+CommandHost::Vanished WindowCommandPort::askVanished(const QString& text)
+{
+    return m_host.askVanished(text);
+}
+
 QString WindowCommandPort::askSavePath(const QString& caption, const QString& folder)
 {
     return m_host.askSavePath(caption, folder);

@@ -129,6 +129,7 @@ frmTranslator::frmTranslator(QWidget* parent)
     m_find = new FindCommand(*m_session, m_grid, m_editing, this);
     new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, this);
     connect(new JobFileDrop(this), &JobFileDrop::dropped, this, &frmTranslator::openFiles);
+    connect(m_session, &JobSession::reloadWanted, this, &frmTranslator::reloadJob);
 }
 
 frmTranslator::~frmTranslator()
