@@ -15,6 +15,7 @@
 #include "session/SessionOptions.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -174,6 +175,17 @@ double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const cha
         die("the check failed");
     report("check_cli_200k_ms", checkCli, "ms");
     report("check_cli_vs_load_200k", checkCli / load200k, "ratio");
+
+    // Memory against the size of a 100 MB original (with its translated file).
+    {
+        QTemporaryDir huge;
+        const SyntheticJob job100m = generateJob(huge.path(), 6400, 250);
+        const double originalMb = double(QFileInfo(job100m.originalFile).size()) / (1024.0 * 1024.0);
+        const double peak = peakRssMb(program, job100m);
+        report("load_original_size_100m", originalMb, "MiB");
+        report("load_peak_rss_100m", peak, "MB");
+        report("load_peak_rss_vs_file_100m", peak / originalMb, "ratio");
+    }
 
     // The checks, on texts with accelerators, placeholders and final punctuation.
     QTemporaryDir marked;

@@ -140,9 +140,10 @@ for kind in "${kinds[@]}"; do
         cp "$work/it.base" "$translated"
         start
         act "$kind"
-        # Edits are quick; a batch write of the whole file may take up to a second.
-        limit=$([ "$kind" = edit ] && echo 60 || echo 1000)
-        sleep "$(awk -v r="$RANDOM" -v l="$limit" 'BEGIN { printf "%.3f", (r % l) / 1000 }')"
+        # An edit's write takes milliseconds from the Enter; a batch write of the whole file
+        # may go on for up to a second after the answer.
+        limit=$([ "$kind" = edit ] && echo 20000 || echo 1000000)
+        sleep "$(awk -v r="$RANDOM$RANDOM" -v l="$limit" 'BEGIN { printf "%.6f", (r % l) / 1000000 }')"
         kill -KILL "$pid"
         wait "$pid" 2>/dev/null || true
         if cmp -s "$translated" "$work/it.base"; then

@@ -6,6 +6,7 @@
 #include "ini/ProfileAccess.h"
 #include "ini/TextCodec.h"
 #include "job/LanguageFileLine.h"
+#include "job/MemoryBudget.h"
 #include "job/SafeModeReader.h"
 
 #include <QDir>
@@ -87,6 +88,11 @@ Outcome read(const Job& job, bool safeMode)
                                  ? QStringLiteral("The original file \"%1\" does not exist.")
                                        .arg(QDir::toNativeSeparators(job.OriginalFile))
                                  : QStringLiteral("No original file is chosen."));
+        return outcome;
+    }
+    // A job too large for the memory is refused before it is read, rather than swapped in.
+    if (const QString refusal = MemoryBudget::refusal(job, MemoryBudget::availableBytes()); !refusal.isEmpty()) {
+        outcome.problems << refusal;
         return outcome;
     }
     outcome.originalFound = true;
