@@ -85,6 +85,19 @@ private slots:
         row("menAbout", "menHelpTools", "About");
     }
 
+    void everySeparatorIsAPlainLine()
+    {
+        // A separator with text draws that text beside its line in some styles.
+        frmTranslator window;
+        for (const QMenu* menu : window.findChildren<QMenu*>()) {
+            for (const QAction* item : menu->actions()) {
+                if (item->isSeparator())
+                    QVERIFY2(item->text().isEmpty(),
+                             qPrintable(menu->objectName() + QLatin1Char('/') + item->objectName()));
+            }
+        }
+    }
+
     void menuTree()
     {
         QFETCH(QString, name);

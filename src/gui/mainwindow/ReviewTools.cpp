@@ -87,7 +87,6 @@ void ReviewTools::buildMenu(QMenu* edit)
     auto separator = [edit](const char* name) {
         QAction* action = edit->addSeparator();
         action->setObjectName(QString::fromLatin1(name));
-        action->setText(QStringLiteral("-"));
     };
 
     separator("menSepUndo");
