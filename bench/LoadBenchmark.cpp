@@ -14,10 +14,12 @@
 #include "session/LoadWindow.h"
 #include "session/SessionOptions.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -175,6 +177,29 @@ double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const cha
         die("the check failed");
     report("check_cli_200k_ms", checkCli, "ms");
     report("check_cli_vs_load_200k", checkCli / load200k, "ratio");
+
+    // The first write after a load against the ones after it: the load's parse of the
+    // translated file serves the first, so that it costs no more than the rest.
+    {
+        JobSession session;
+        if (!session.read({job200k.originalFile, job200k.translationFile, Job::unchosenPath()}))
+            die("the 200k job did not load");
+        QList<double> times;
+        for (int i = 0; i < 11; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const int row = 2 + 2 * i;
+            if (!session.store().setTranslation(row, QStringLiteral("Commit %1").arg(i)))
+                die("a commit failed");
+            times << double(timer.nsecsElapsed()) / 1e6;
+        }
+        const double first = times.takeFirst();
+        std::sort(times.begin(), times.end());
+        const double later = times[times.size() / 2];
+        report("first_commit_200k_ms", first, "ms");
+        report("later_commit_200k_ms", later, "ms");
+        report("first_commit_vs_later_200k", first / later, "ratio");
+    }
 
     // Memory against the size of a 100 MB original (with its translated file).
     {

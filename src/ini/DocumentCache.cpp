@@ -39,6 +39,15 @@ Result DocumentCache::refresh(const QString& path, Entry*& entry)
     return Result::success();
 }
 
+void DocumentCache::adopt(const QString& path, QByteArray bytes, IniDocument document)
+{
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; }),
+                    m_entries.end());
+    if (qsizetype(m_entries.size()) >= m_capacity)
+        m_entries.pop_back();
+    m_entries.insert(m_entries.begin(), Entry{path, std::move(bytes), std::move(document)});
+}
+
 Result DocumentCache::read(const QString& path, const IniDocument*& document)
 {
     Entry* entry = nullptr;

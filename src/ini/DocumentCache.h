@@ -39,6 +39,10 @@ public:
     // it was and nothing of it is kept.
     Result replaceBytes(const QString& path, QByteArray bytes);
 
+    // Keeps a parse made elsewhere of bytes read from the file, for the next call to use
+    // while the file still holds them.
+    void adopt(const QString& path, QByteArray bytes, IniDocument document);
+
     // The bytes of the file's kept document: what was last read or written there; none when
     // nothing of it is kept.
     QByteArray bytesOf(const QString& path) const;

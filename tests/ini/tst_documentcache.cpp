@@ -45,6 +45,8 @@ private slots:
     void failedWriteLeavesNothingBehind();
     void keepsSeveralFiles();
     void aReplacedFileIsKeptAsWritten();
+    void anAdoptedParseServesOnlyTheBytesItWasMadeFrom_data();
+    void anAdoptedParseServesOnlyTheBytesItWasMadeFrom();
 };
 
 void DocumentCacheTest::seesEveryChangeOnDisk_data()
@@ -165,6 +167,34 @@ void DocumentCacheTest::aReplacedFileIsKeptAsWritten()
     QVERIFY(refused.setValue(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("lost")));
     QVERIFY(!cache.replace(dir.filePath(QStringLiteral("no folder/job.ini")), std::move(refused)));
     QCOMPARE(valueOf(cache, path, QStringLiteral("a")), QStringLiteral("x"));
+}
+
+void DocumentCacheTest::anAdoptedParseServesOnlyTheBytesItWasMadeFrom_data()
+{
+    QTest::addColumn<QByteArray>("onDisk"); // when the write comes
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray read = "; kept\r\n[S]\r\na=1\r\nb=2\r\n";
+    QTest::newRow("the bytes it was made from") << read << QByteArray("; kept\r\n[S]\r\na=9\r\nb=2\r\n");
+    // A parse of other bytes must not be written over another program's change.
+    QTest::newRow("changed since") << QByteArray("[S]\r\na=1\r\nc=3\r\n") << QByteArray("[S]\r\na=9\r\nc=3\r\n");
+}
+
+void DocumentCacheTest::anAdoptedParseServesOnlyTheBytesItWasMadeFrom()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.ini"));
+    const QByteArray read = "; kept\r\n[S]\r\na=1\r\nb=2\r\n";
+    QVERIFY(test::writeBytes(path, read));
+    IniDocument parsed = IniDocument::fromBytes(read, path);
+    QCOMPARE(parsed.value(u"s", u"A"), std::optional<QString>(QStringLiteral("1"))); // looked up as a load does
+    DocumentCache cache(1);
+    cache.adopt(path, read, std::move(parsed));
+    QVERIFY(test::writeBytes(path, onDisk));
+
+    QVERIFY(write(cache, path, QStringLiteral("a"), QStringLiteral("9")));
+    QUILLBY_COMPARE_BYTES(test::readBytes(path), written);
 }
 
 QTEST_APPLESS_MAIN(DocumentCacheTest)

@@ -44,11 +44,23 @@ public:
                 problems << read.error();
             return;
         }
-        IniDocument document;
-        if (Result loaded = IniDocument::load(translationFile, document); !loaded)
-            problems << loaded.error();
-        else
-            m_normal.emplace(std::move(document));
+        QByteArray bytes;
+        if (Result read = FileReader::read(translationFile, bytes); !read) {
+            problems << read.error();
+            return;
+        }
+        m_normal.emplace(IniDocument::fromBytes(bytes, translationFile));
+        m_bytes = std::move(bytes);
+    }
+
+    // The parse of the translated file and the bytes it stands for, once the rows are read.
+    void keepParse(JobReader::Outcome& outcome)
+    {
+        if (!m_normal)
+            return;
+        outcome.translationBytes = std::move(m_bytes);
+        outcome.translationDocument = std::move(m_normal);
+        m_normal.reset();
     }
 
     QString translation(const QString& sectionUpper, const QString& key, const QString& value) const
@@ -65,6 +77,7 @@ public:
 private:
     std::optional<SafeModeReader> m_safe;
     std::optional<IniDocument> m_normal;
+    QByteArray m_bytes;
 };
 
 QList<QStringView> readLines(const QString& path, QString& storage, QStringList& problems)
@@ -96,7 +109,7 @@ Outcome read(const Job& job, bool safeMode)
         return outcome;
     }
     outcome.originalFound = true;
-    const TranslationLookup lookup(job.TranslationFile, safeMode, outcome.problems);
+    TranslationLookup lookup(job.TranslationFile, safeMode, outcome.problems);
 
     QString text;
     QString section;
@@ -123,12 +136,13 @@ Outcome read(const Job& job, bool safeMode)
             outcome.rows.append(std::move(row));
         }
     }
+    lookup.keepParse(outcome);
     return outcome;
 }
 
 QStringList translationsOf(const Job& job, bool safeMode, const QList<JobRow>& rows, QStringList& problems)
 {
-    const TranslationLookup lookup(job.TranslationFile, safeMode, problems);
+    TranslationLookup lookup(job.TranslationFile, safeMode, problems);
     QStringList texts;
     texts.reserve(rows.size());
     for (const JobRow& row : rows)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ini/IniDocument.h"
 #include "job/Job.h"
 #include "job/JobRow.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace quillby {
 
@@ -19,6 +23,10 @@ struct Outcome
     QList<JobRow> rows;
     // Sentences for the user on files that could not be used; empty when all went well.
     QStringList problems;
+    // The parse of the translated file read the normal way, and its bytes: the first write
+    // uses it while the file still holds those bytes, instead of parsing it again.
+    QByteArray translationBytes;
+    std::optional<IniDocument> translationDocument;
 };
 
 Outcome read(const Job& job, bool safeMode);

@@ -67,6 +67,12 @@ Result JobStore::checkWritable(const QList<Edit>& edits) const
     return Result::success();
 }
 
+void JobStore::adoptTranslationParse(QByteArray bytes, IniDocument document)
+{
+    if (!m_safeMode && Job::isChosen(m_job.TranslationFile))
+        m_documents->adopt(m_job.TranslationFile, std::move(bytes), std::move(document));
+}
+
 int JobStore::addWriteCheck(WriteCheck check)
 {
     const int id = m_nextCheckId++;

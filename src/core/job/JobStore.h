@@ -76,6 +76,9 @@ public:
     // or its reference is read-only: every write is refused.
     void reset(const Job& job, QList<JobRow> rows, bool safeMode = false);
     bool safeMode() const { return m_safeMode; }
+    // The load's parse of the translated file and the bytes it was made from: the first write
+    // uses it while the file still holds those bytes.
+    void adoptTranslationParse(QByteArray bytes, IniDocument document);
     // Why no write may reach the translated file; "" when writes may go ahead.
     const QString& readOnlyReason() const { return m_readOnly; }
     // Whether any job has been loaded yet.

@@ -55,6 +55,8 @@ bool JobSession::read(const Job& job, QStringList* problems)
     if (!outcome.originalFound)
         return false;
     m_store->reset(job, std::move(outcome.rows), m_options->safeMode());
+    if (outcome.translationDocument)
+        m_store->adoptTranslationParse(std::move(outcome.translationBytes), std::move(*outcome.translationDocument));
     if (problems && !m_store->readOnlyReason().isEmpty())
         problems->append(m_store->readOnlyReason());
     return true;
