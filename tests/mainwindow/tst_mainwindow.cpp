@@ -9,6 +9,7 @@
 #include "models/SectionTree.h"
 #include "splitter/xSplitter.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -83,6 +84,29 @@ private slots:
         row("menTools", "", "Tools");
         row("menHelpTools", "", "Help");
         row("menAbout", "menHelpTools", "About");
+    }
+
+    void everyControlTheKeyboardReachesHasAName()
+    {
+        m_job->writeSettings("TreeView=1\r\n");
+        QVERIFY(startWindow());
+        QStringList unnamed;
+        for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(m_window.get()))
+                continue;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible);
+            if (accessible->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << widget->objectName() + QLatin1Char(':') +
+                               QString::fromLatin1(widget->metaObject()->className());
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        // The status panels are named as what they show, not by the text they show.
+        for (const char* name : {"StatusBarPanel1", "StatusBarPanel2"}) {
+            auto* panel = m_window->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY2(panel, name);
+            QCOMPARE_NE(QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name), panel->text());
+        }
     }
 
     void everySeparatorIsAPlainLine()

@@ -31,6 +31,7 @@ FileChangedBar::FileChangedBar(QWidget* parent)
     : QToolBar(parent)
 {
     setObjectName(QStringLiteral("FileChangedBar"));
+    setAccessibleName(tr("Files changed by another program"));
     setMovable(false);
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);

@@ -13,6 +13,7 @@ ProgressPanel::ProgressPanel(const JobProgress* progress, QWidget* parent)
     , m_progress(progress)
 {
     setObjectName(QStringLiteral("StatusBarPanel2"));
+    setAccessibleName(tr("Progress"));
     setTextFormat(Qt::PlainText);
     connect(progress, &JobProgress::changed, this, &ProgressPanel::refresh);
     refresh();

@@ -191,6 +191,10 @@ void frmTranslator::buildControls()
     m_treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     design(m_treeView, 0, 0, 3000, 6000);
     m_treeView->hide();
+    // Screen readers name each part by what it is; the captions of the window say nothing of it.
+    m_treeView->setAccessibleName(tr("Sections"));
+    m_treeView->setAccessibleDescription(
+        tr("The sections and keys of the original; choosing one shows it in the grid"));
 
     m_client = new xSplitter({.SplitterWidth = 45, .BorderWidth = 0, .SplitMode = 1}, m_splitter);
     m_client->setObjectName(QStringLiteral("xSplitterClient"));
@@ -214,6 +218,7 @@ void frmTranslator::buildControls()
     m_txtOriginal->setFocusPolicy(Qt::ClickFocus);
     m_txtOriginal->setStyleSheet(BoxLook);
     design(m_txtOriginal, 0, 330, 7000, 1000);
+    m_txtOriginal->setAccessibleName(tr("Original text"));
 
     m_txtTrans = new QPlainTextEdit(m_client);
     m_txtTrans->setObjectName(QStringLiteral("txtTrans"));
@@ -221,10 +226,16 @@ void frmTranslator::buildControls()
     m_txtTrans->setTabChangesFocus(true);
     m_txtTrans->setStyleSheet(BoxLook);
     design(m_txtTrans, 0, 1375, 7000, 1000);
+    m_txtTrans->setAccessibleName(tr("Translation"));
+    m_txtTrans->setAccessibleDescription(
+        tr("Enter writes it to the translated file; Ctrl+Enter also moves to the next key"));
 
     m_grid = new Grid(m_client);
     design(m_grid, 0, 2420, 7000, 3500);
     m_grid->installEventFilter(this);
+    m_grid->setAccessibleName(tr("Keys"));
+    m_grid->setAccessibleDescription(
+        tr("Each key's original and translation; typing in a translation cell edits it, Enter writes it"));
 
     connect(m_client, &xSplitter::SplitChange, this,
             [this] { m_grid->SetColWidth(TranslationTable::OriginalColumn, m_grid->Width() / 2); });
@@ -237,6 +248,7 @@ void frmTranslator::buildControls()
     m_statusPanel->setObjectName(QStringLiteral("StatusBarPanel1"));
     m_statusPanel->setTextFormat(Qt::PlainText);
     m_statusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_statusPanel->setAccessibleName(tr("Reference translation"));
     bar->addWidget(m_statusPanel, 1);
 }
 
