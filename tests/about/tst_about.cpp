@@ -82,7 +82,7 @@ private slots:
         QTest::addColumn<QString>("expected"); // "<guide>" for the guide's file: address
         QTest::newRow("set") << "https://example.org/quillby/" << true << "https://example.org/quillby/";
         QTest::newRow("empty: the guide") << "" << true << "<guide>";
-        QTest::newRow("empty, no guide: no address") << "" << false << "";
+        QTest::newRow("empty, no guide beside it: the built-in one") << "" << false << "<built-in>";
     }
 
     void addressesComeFromTheBuildOrTheGuide()
@@ -93,6 +93,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = guide ? writeGuide(dir) : QString();
         const QUrl url = ProgramPages::resolve(setting, {dir.path()});
+        if (expected == QStringLiteral("<built-in>")) {
+            // A portable copy without its guide still has one to open.
+            QVERIFY(url.isLocalFile());
+            QVERIFY(test::readBytes(url.toLocalFile()).contains("<html"));
+            QVERIFY(!url.toLocalFile().startsWith(dir.path()));
+            return;
+        }
         QCOMPARE(url, expected == QStringLiteral("<guide>") ? QUrl::fromLocalFile(path) : QUrl(expected));
     }
 

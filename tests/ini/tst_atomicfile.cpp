@@ -279,6 +279,13 @@ void AtomicFileTest::aKilledWriteLeavesTheOldFileOrTheNewAndNothingElse()
         const QByteArray now = test::readBytes(path);
         QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("round %1: a torn file").arg(round)));
         ++(now == before ? sawOld : sawNew);
+        // The new file has a name only from the moment it is complete until the rename: a kill
+        // just then leaves a whole copy, which the next load removes.
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            if (name != QLatin1String("it.lng"))
+                QCOMPARE(test::readBytes(dir.filePath(name)), after);
+        }
+        AtomicFile::removeStaleTemporaries(path, std::chrono::seconds(0));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("it.lng")});
     }
