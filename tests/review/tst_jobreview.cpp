@@ -62,15 +62,16 @@ private:
                 for (int k = row + 1; k <= m_store->rowCount() && m_store->row(k).isKey(); ++k) {
                     ++sectionTotal;
                     const JobRow& key = m_store->row(k);
-                    sectionDone +=
-                        key.translation != key.original || m_marks.isMarked(key.section, key.key, key.original);
+                    sectionDone += key.translation != key.original || !key.needsTranslation() ||
+                                   m_marks.isMarked(key.section, key.key, key.original);
                 }
                 QCOMPARE(progress.sectionDone(row), sectionDone);
                 QCOMPARE(progress.sectionTotal(row), sectionTotal);
                 continue;
             }
             ++total;
-            done += r.translation != r.original || m_marks.isMarked(r.section, r.key, r.original);
+            done +=
+                r.translation != r.original || !r.needsTranslation() || m_marks.isMarked(r.section, r.key, r.original);
         }
         QCOMPARE(progress.done(), done);
         QCOMPARE(progress.total(), total);
@@ -121,6 +122,37 @@ private slots:
         m_store->reset(m_job, JobReader::read(m_job, false).rows);
         compareWithAFreshCount(progress);
         QCOMPARE(changed.last().at(0).toInt(), 0);
+    }
+
+    void keysWithNothingToTranslateAreNeverUntranslated_data()
+    {
+        QTest::addColumn<QByteArray>("line"); // a key line of the original, under [General]
+        QTest::addColumn<bool>("done");
+        QTest::newRow("a key commented out") << QByteArray(";DialogFontSize=9") << true;
+        QTest::newRow("commented out after spaces") << QByteArray("  ;Old=Text") << true;
+        QTest::newRow("an empty original") << QByteArray("Separator=") << true;
+        QTest::newRow("an original of spaces") << QByteArray("Blank=   ") << true;
+        QTest::newRow("an ordinary key") << QByteArray("Help=Help") << false;
+        QTest::newRow("a semicolon inside") << QByteArray("Note=a;b") << false;
+    }
+
+    void keysWithNothingToTranslateAreNeverUntranslated()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, done);
+        QVERIFY(test::writeBytes(m_job.OriginalFile, "[General]\r\n" + line + "\r\nTitle=Main window\r\n"));
+        QVERIFY(test::writeBytes(m_job.TranslationFile, "[General]\r\n"));
+        m_store->reset(m_job, JobReader::read(m_job, false).rows);
+        JobProgress progress(m_store, &m_marks);
+        QCOMPARE(m_store->rowCount(), 3);
+        QVERIFY(!m_store->row(2).isTranslated()); // its look stays that of an untranslated row
+        QCOMPARE(progress.isDone(2), done);
+        QCOMPARE(progress.done(), done ? 1 : 0);
+        QCOMPARE(progress.total(), 2);
+        compareWithAFreshCount(progress);
+        // "Untranslated only" shows it no more than a translated row.
+        const RowWarnings warnings(m_store);
+        QCOMPARE(RowFilter(*m_store, progress, warnings).keyRowPasses(RowFilter::Untranslated, 2), !done);
     }
 
     void warningsFollowWhatTheRowShows()

@@ -40,6 +40,12 @@ struct JobRow
     const QString& shownTranslation() const { return state == RowState::NotSaved ? unsavedText : translation; }
     // A translation equal to the original counts as not translated yet.
     bool isTranslated() const { return isKey() && translation != original; }
+    // A key commented out (";DialogFontSize=9", which the loading rules show as a key) or one
+    // whose original is empty has nothing to translate: it is never counted as untranslated.
+    bool needsTranslation() const
+    {
+        return isKey() && !original.trimmed().isEmpty() && !key.trimmed().startsWith(QLatin1Char(';'));
+    }
 };
 
 } // namespace quillby

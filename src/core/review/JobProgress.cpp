@@ -10,6 +10,7 @@ namespace {
 constexpr quint8 NotDone = 0;
 constexpr quint8 Translated = 1;
 constexpr quint8 Marked = 2;
+constexpr quint8 NothingToTranslate = 3;
 
 } // namespace
 
@@ -29,6 +30,16 @@ bool JobProgress::computeMarked(int row) const
     return r.isKey() && !r.isTranslated() && m_marks && m_marks->isMarked(r.section, r.key, r.original);
 }
 
+quint8 JobProgress::stateOf(int row) const
+{
+    const JobRow& r = m_store->row(row);
+    if (r.isTranslated())
+        return Translated;
+    if (!r.needsTranslation())
+        return NothingToTranslate;
+    return computeMarked(row) ? Marked : NotDone;
+}
+
 void JobProgress::recount()
 {
     const int count = m_store->rowCount();
@@ -46,7 +57,7 @@ void JobProgress::recount()
             continue;
         }
         m_sectionOf[row - 1] = section;
-        const quint8 done = r.isTranslated() ? Translated : computeMarked(row) ? Marked : NotDone;
+        const quint8 done = stateOf(row);
         m_rowDone[row - 1] = done;
         ++m_total;
         if (done != NotDone)
@@ -64,8 +75,7 @@ void JobProgress::refreshRow(int row)
 {
     if (!m_store->isKeyRow(row) || row > m_rowDone.size())
         return;
-    const JobRow& r = m_store->row(row);
-    const quint8 done = r.isTranslated() ? Translated : computeMarked(row) ? Marked : NotDone;
+    const quint8 done = stateOf(row);
     const quint8 was = m_rowDone[row - 1];
     if (done == was)
         return;

@@ -45,6 +45,8 @@ private:
     };
 
     bool computeMarked(int row) const;
+    // Translated, nothing to translate, marked identical on purpose, or still to do.
+    quint8 stateOf(int row) const;
 
     const JobStore* m_store;       // not owned
     const IdenticalMarks* m_marks; // not owned
