@@ -45,6 +45,7 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break || s
 # A window manager gives each new box the focus, as on a desktop.
 openbox >/dev/null 2>&1 &
 wm=$!
+sleep 1 # for it to take the screen over; nothing it sets is easier to wait for
 
 # The job: 100 sections of 500 keys; every 50th original is "OK", for Replace Identicals. The
 # translated file has a header, a key the original lacks and a section it lacks, for Purge.
@@ -72,29 +73,60 @@ cp "$work/it.lng" "$work/it.base"
 translated=$work/it.lng
 settings=$work/quillby.ini
 
+# A visible window of the program with a title matching the pattern, waited for up to a
+# minute; nothing when none came (the program ended, or hangs).
+waitForWindow() {
+    timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1 || true
+}
+
 # The program on the job, with the first key (its original "OK") current; waits for its window.
 start() {
     printf '[frmTranslator]\r\nOriginal=%s\r\nTrans=%s\r\nAlt=Select\r\nBookmark=2\r\nMoveDown=0\r\n' \
         "$work/en.lng" "$translated" >"$settings"
     "$program" --settings "$settings" >/dev/null 2>&1 &
     pid=$!
-    window=$(xdotool search --sync --onlyvisible --pid "$pid" --name '^Quillby$' | head -1)
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    window=$(waitForWindow '^Quillby$')
+    [ -n "$window" ] || return 1
+    # The job is loaded at the window's first paint; a key before that finds no job. The load
+    # adds the job to the recent jobs in the settings file.
+    for _ in $(seq 600); do
+        grep -q "Recent Jobs" "$settings" && break
+        sleep 0.05
+    done
+    # Keys go where the focus is: to the window, once it has it.
+    for _ in $(seq 100); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+        xdotool windowfocus "$window" 2>/dev/null || true
+        sleep 0.05
+    done
 }
 
 # Waits for a box of that caption and answers Yes with its access key (Alt+Y), again until
 # the box has gone: no property of the window tells when the toolkit takes keys in it.
 answerYes() {
-    local box
-    box=$(xdotool search --sync --onlyvisible --pid "$pid" --name "^$1\$" | head -1)
-    for _ in $(seq 50); do
+    local box=""
+    # The box, not the main window, whatever the main window's title says meanwhile.
+    for _ in $(seq 600); do
+        box=$(xdotool search --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | grep -vx "$window" | head -1 || true)
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || return 1
+    for attempt in $(seq 50); do
         xdotool windowfocus "$box" 2>/dev/null || true
-        xdotool key alt+y
+        # Now and then straight to the box, should the focus not have reached it.
+        if [ $((attempt % 2)) -eq 0 ]; then
+            xdotool key --window "$box" alt+y 2>/dev/null || true
+        else
+            xdotool key alt+y
+        fi
         for _ in $(seq 10); do
-            xdotool search --onlyvisible --pid "$pid" --name "^$1\$" >/dev/null 2>&1 || return 0
+            # That box gone is the answer taken; a report under the same caption may follow.
+            xdotool search --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | grep -qx "$box" || return 0
             sleep 0.02
         done
     done
+    return 1
 }
 
 # What the user does; the kill follows at a random moment after the last key.
@@ -106,11 +138,11 @@ act() {
             ;;
         purge)
             xdotool key F10 Down Down Return
-            answerYes "Purge File"
+            answerYes "Purge File" || return 1
             ;;
         replace)
             xdotool key F5
-            answerYes "Global Replace"
+            answerYes "Global Replace" || return 1
             ;;
     esac
 }
@@ -123,8 +155,10 @@ status=0
 for kind in "${kinds[@]}"; do
     # The new version: the same steps, left to finish.
     cp "$work/it.base" "$translated"
-    start
-    act "$kind"
+    if ! start || ! act "$kind"; then
+        echo "$kind: the program did not start or did not ask; see a run by hand" >&2
+        exit 2
+    fi
     for _ in $(seq 100); do cmp -s "$translated" "$work/it.base" || break; sleep 0.05; done
     sleep 0.5
     kill -KILL "$pid"
@@ -135,11 +169,13 @@ for kind in "${kinds[@]}"; do
         exit 1
     fi
 
-    old=0 new=0 torn=0 left=0 behind=0
+    old=0 new=0 torn=0 left=0 behind=0 stuck=0
     for _ in $(seq "$runs"); do
         cp "$work/it.base" "$translated"
-        start
-        act "$kind"
+        if ! start || ! act "$kind"; then
+            # Counted apart: the kill below still checks the file.
+            stuck=$((stuck + 1))
+        fi
         # An edit's write takes milliseconds from the Enter; a batch write of the whole file
         # may go on for up to a second after the answer.
         limit=$([ "$kind" = edit ] && echo 20000 || echo 1000000)
@@ -158,13 +194,14 @@ for kind in "${kinds[@]}"; do
             left=$((left + 1))
             # The next start comes later than the kill: what is left is older than a minute.
             find "$work" -maxdepth 1 -name '.it.lng.*' -exec touch -d '2 minutes ago' {} +
-            start
+            start || true
             kill -TERM "$pid"
             wait "$pid" 2>/dev/null || true
             [ "$(leftovers)" -gt 0 ] && behind=$((behind + 1))
         fi
     done
-    echo "RESULT kill_loop_$kind runs=$runs old=$old new=$new torn=$torn left_by_kill=$left left_after_next_start=$behind"
-    [ "$torn" -eq 0 ] && [ "$behind" -eq 0 ] || status=1
+    echo "RESULT kill_loop_$kind runs=$runs old=$old new=$new torn=$torn left_by_kill=$left" \
+        "left_after_next_start=$behind no_window_or_question=$stuck"
+    [ "$torn" -eq 0 ] && [ "$behind" -eq 0 ] && [ "$stuck" -eq 0 ] || status=1
 done
 exit $status
