@@ -9,6 +9,7 @@
 #include "job/frmSetup.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -173,6 +174,37 @@ private slots:
         QTRY_VERIFY(driver.ran);
         QCOMPARE(shown, files + QStringList{Job::unchosenPath()});
         QTRY_COMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Fenêtre principale"));
+    }
+
+    void aSecondStartsFilesWaitForAnOpenQuestion()
+    {
+        QVERIFY(test::writeBytes(m_job->path(QStringLiteral("fr.lng")), FrenchBytes));
+        m_job->writeSettings();
+        QVERIFY(startWindow());
+        // A question of a command, still open: a job opened under it would change the rows
+        // the command is about to write.
+        QDialog question(m_window.get());
+        question.setModal(true);
+        question.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &question);
+
+        test::ModalDriver<frmSetup> driver([&](frmSetup& dialog) { press(dialog, "cmdCancel"); });
+        std::atomic<int> taken = -1;
+        std::thread second([&] {
+            taken = JobHandoff::send(JobHandoff::serverNameFor(m_job->environment().lockPath),
+                                     {m_job->original(), m_job->path(QStringLiteral("fr.lng"))})
+                        ? 1
+                        : 0;
+        });
+        QTRY_VERIFY(taken != -1);
+        second.join();
+        QCOMPARE(int(taken), 1); // taken at once, opened later
+        QTest::qWait(600);       // several turns of the wait for the question to close
+        QVERIFY(!driver.ran);
+
+        question.close();
+        QTRY_VERIFY(driver.ran);
+        QCOMPARE(m_window->job().TranslationFile, m_job->translation());
     }
 
     void recentJobsOpenAgainAndAskAboutRowsNotSaved()

@@ -42,7 +42,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QWindow>
 
@@ -128,7 +130,7 @@ frmTranslator::frmTranslator(QWidget* parent)
         *m_session, *m_editing, *m_port, [this] { reloadJob(); });
     m_find = new FindCommand(*m_session, m_grid, m_editing, this);
     new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, this);
-    connect(new JobFileDrop(this), &JobFileDrop::dropped, this, &frmTranslator::openFiles);
+    connect(new JobFileDrop(this), &JobFileDrop::dropped, this, &frmTranslator::openFilesWhenFree);
     connect(m_session, &JobSession::reloadWanted, this, &frmTranslator::reloadJob);
 }
 
@@ -452,7 +454,7 @@ bool frmTranslator::startUp(const Environment& environment, const QStringList& f
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         raise();
         activateWindow();
-        openFiles(handed);
+        openFilesWhenFree(handed);
     });
     ErrorPolicy::InitErrorPolicy();
     SetSettingsFile(environment.settingsFile);
@@ -562,6 +564,17 @@ void frmTranslator::openRecentJob(const Job& job)
     openJob(job);
 }
 
+void frmTranslator::openFilesWhenFree(const QStringList& files)
+{
+    // Files handed over while a question or a dialog is open wait for it to close: a job
+    // opened under a command that is asking would change the rows it is about to write.
+    if (QApplication::activeModalWidget() || m_opening) {
+        QTimer::singleShot(250, this, [this, files] { openFilesWhenFree(files); });
+        return;
+    }
+    openFiles(files);
+}
+
 void frmTranslator::openFiles(const QStringList& files)
 {
     if (files.isEmpty() || files.size() > JobHandoff::MaxPaths)
@@ -656,6 +669,7 @@ void frmTranslator::reportLoadProblems(const QStringList& problems)
 
 void frmTranslator::selectJob(const Job& filled)
 {
+    const QScopedValueRollback opening(m_opening, true);
     // What is still typed belongs to the job of the moment, before its paths can change.
     m_editing->commitPending();
     if (m_session->store().hasJob())
@@ -669,6 +683,7 @@ void frmTranslator::selectJob(const Job& filled)
 
 void frmTranslator::openJob(const Job& job)
 {
+    const QScopedValueRollback opening(m_opening, true);
     m_editing->commitPending();
     if (m_session->store().hasJob())
         writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));

@@ -62,6 +62,8 @@ public:
     // Opens files as a drop does: two or three fill Select Job as the original, the translated
     // and the reference file, in their order; for one, the user says which of them it is.
     void openFiles(const QStringList& files);
+    // As openFiles, once no question or dialog is open.
+    void openFilesWhenFree(const QStringList& files);
 
     // Takes a job's paths as the job dialog's OK does: the original only when it is a file, the
     // other two as given. A job already loaded is read again from them; otherwise the first
@@ -176,6 +178,7 @@ private:
     QMenu* m_menRecent = nullptr;
     RecentJobs m_recentJobs;
     JobHandoff* m_handoff = nullptr;
+    bool m_opening = false; // in Select Job or loading a job it chose
     QList<QAction*> m_menLangList;
 };
 
