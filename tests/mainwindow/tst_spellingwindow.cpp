@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -31,6 +33,9 @@ private:
     }
 
 private slots:
+    // Words added to the dictionary go to a folder of the tests' own.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void init()
     {
         WindowTest::init();
@@ -90,6 +95,30 @@ private slots:
         menu->close();
         QTRY_COMPARE(underlined(), (QList<std::pair<int, int>>{}));
         QVERIFY(m_recorder->messages.isEmpty());
+    }
+
+    void aMissingDictionaryIsReportedOnce()
+    {
+        if (!SpellChecker::findDictionary(SpellChecker::dictionaryFolders(), QStringLiteral("vo")).isEmpty())
+            QSKIP("a Volapuk dictionary is installed, and this needs a language without one");
+        closeWindow();
+        QVERIFY(test::writeBytes(m_job->original(), JobFixture::OriginalBytes + "[Info]\r\nLANGUAGE=English\r\n"));
+        QVERIFY(
+            test::writeBytes(m_job->translation(), JobFixture::TranslationBytes + "[Info]\r\nLANGUAGE=Volapuk\r\n"));
+        QVERIFY(startWindow());
+        QVERIFY2(m_window->statusBar()->currentMessage().contains(QStringLiteral("\"vo\"")),
+                 qPrintable(m_window->statusBar()->currentMessage()));
+
+        QVERIFY(grid()->SetRow(7));
+        box()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(box()->hasFocus());
+        QTest::keyClicks(box(), QStringLiteral("xqzzt"));
+        QCOMPARE(underlined(), (QList<std::pair<int, int>>{}));
+
+        // Not again on a reload of the same job.
+        m_window->statusBar()->clearMessage();
+        m_window->reloadJob();
+        QCOMPARE(m_window->statusBar()->currentMessage(), QString());
     }
 };
 

@@ -48,6 +48,7 @@ private slots:
         row("/jobs/translated.lng", "Italiano", "it");
         row("/jobs/English.lng", "de", "de");
         row("/jobs/Italian.lng", "Klingon-ish", "it");
+        row("/jobs/Italian.lng", "Volapuk", "vo");
     }
     void guessesTheTargetLanguage()
     {

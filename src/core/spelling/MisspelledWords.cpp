@@ -113,13 +113,4 @@ QList<TextWord> find(const SpellChecker& checker, QStringView translation, QStri
     return misspelled;
 }
 
-TextWord wordAt(QStringView text, qsizetype position)
-{
-    for (const TextWord& word : words(text)) {
-        if (position >= word.start && position <= word.start + word.length)
-            return word;
-    }
-    return TextWord{position, 0, QString()};
-}
-
 } // namespace quillby::MisspelledWords

@@ -27,8 +27,5 @@ QList<TextWord> words(QStringView text);
 // (names and terms often stay as they are).
 QList<TextWord> find(const SpellChecker& checker, QStringView translation, QStringView original);
 
-// The word at position, or one of length 0 when there is none.
-TextWord wordAt(QStringView text, qsizetype position);
-
 } // namespace MisspelledWords
 } // namespace quillby

@@ -76,18 +76,22 @@ SpellingTools::~SpellingTools()
 
 void SpellingTools::afterLoad()
 {
-    const QString path = m_session.chosenJob().TranslationFile;
+    const QString path = m_session.store().job().TranslationFile;
     const QString language = TargetLanguage::guess(path, languageValue(m_session.store()));
+    // A reload of the same job keeps its ignored words and says nothing again.
+    const bool sameJob = path == m_jobFile;
+    m_jobFile = path;
+    if (sameJob && language == m_checker.language() && m_checker.isOpen()) {
+        recheck();
+        return;
+    }
     if (language.isEmpty()) {
         m_checker.close();
-        m_bar->showMessage(tr("Spelling is not checked: the language of the translated file is not known."),
-                           MessageMilliseconds);
-    } else if (language != m_checker.language() || !m_checker.isOpen()) {
-        if (const Result opened = m_checker.open(language); !opened.ok())
-            m_bar->showMessage(opened.error() + QLatin1Char(' ') + tr("Spelling is not checked."), MessageMilliseconds);
-    } else {
-        // The same language again: a new job starts with no ignored words.
-        (void)m_checker.open(language);
+        if (!sameJob)
+            m_bar->showMessage(tr("Spelling is not checked: the language of the translated file is not known."),
+                               MessageMilliseconds);
+    } else if (const Result opened = m_checker.open(language); !opened.ok() && !sameJob) {
+        m_bar->showMessage(opened.error() + QLatin1Char(' ') + tr("Spelling is not checked."), MessageMilliseconds);
     }
     recheck();
 }

@@ -54,6 +54,7 @@ private:
     int m_wordStart = -1; // in the document, of the word the items act on
     int m_wordLength = 0;
     QString m_word;
+    QString m_jobFile; // the translated file of the job loaded last
 };
 
 } // namespace quillby
