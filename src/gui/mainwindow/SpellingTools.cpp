@@ -48,7 +48,7 @@ SpellingTools::SpellingTools(QPlainTextEdit* box, QStatusBar* bar, JobSession& s
     for (int i = 1; i <= MostSuggestions; ++i) {
         auto* action = new QAction(window);
         action->setObjectName(QStringLiteral("menSpellSuggestion%1").arg(i));
-        connect(action, &QAction::triggered, this, [this, action] { replaceWord(action->text()); });
+        connect(action, &QAction::triggered, this, [this, action] { replaceWord(action->data().toString()); });
         m_suggestions << action;
     }
     m_add = new QAction(tr("&Add to Dictionary"), window);
@@ -126,7 +126,9 @@ void SpellingTools::addBoxItems(QMenu* menu, const QPoint& at)
     menu->addSeparator();
     const QStringList suggestions = m_checker.suggestions(m_word, MostSuggestions);
     for (int i = 0; i < suggestions.size(); ++i) {
-        m_suggestions[i]->setText(suggestions[i]);
+        // The caption doubles an ampersand, which would otherwise mark a shortcut.
+        m_suggestions[i]->setText(QString(suggestions[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        m_suggestions[i]->setData(suggestions[i]);
         menu->addAction(m_suggestions[i]);
     }
     menu->addAction(m_add);
