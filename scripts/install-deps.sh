@@ -3,13 +3,16 @@
 # Usage: scripts/install-deps.sh build|test|ci|run|bench|screenshot|package
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev librsvg2-bin)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libhunspell-dev librsvg2-bin)
+# Dictionaries the spelling tests use; others skip their cases.
+dictionaries=(hunspell-it hunspell-en-us hunspell-de-de hunspell-fr)
 # Free fonts with the metrics of the window's designed ones (Arial, Verdana), which Linux lacks.
 fonts=(fonts-liberation fonts-dejavu-core)
 case "${1:-build}" in
     build) ;;
-    test | run) packages+=("${fonts[@]}") ;;
-    ci) packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev file lintian xvfb xauth xdotool openbox "${fonts[@]}") ;;
+    test) packages+=("${fonts[@]}" "${dictionaries[@]}") ;;
+    run) packages+=("${fonts[@]}") ;;
+    ci) packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev file lintian xvfb xauth xdotool openbox "${fonts[@]}" "${dictionaries[@]}") ;;
     bench) packages+=(libinih-dev) ;;
     screenshot) packages+=(xvfb xauth imagemagick xdotool "${fonts[@]}") ;;
     package) packages+=(dpkg-dev file) ;;

@@ -314,6 +314,16 @@ unsigned kinds(QStringView original, QStringView translation)
     return analyse(original, translation, nullptr);
 }
 
+QList<QStringView> tokens(QStringView s)
+{
+    Tokens found;
+    collectPlaceholders(s, found);
+    collectEscapes(s, found);
+    QList<QStringView> sorted(found.begin(), found.end());
+    std::sort(sorted.begin(), sorted.end(), [](QStringView a, QStringView b) { return a.data() < b.data(); });
+    return sorted;
+}
+
 QString describe(const QList<CheckWarning>& warnings)
 {
     QStringList lines;

@@ -34,6 +34,10 @@ QList<CheckWarning> check(QStringView original, QStringView translation);
 // whole job quickly.
 unsigned kinds(QStringView original, QStringView translation);
 
+// The placeholders and escape sequences in s, as views into it, in the order they stand:
+// what the checks compare, for other code that must leave them alone.
+QList<QStringView> tokens(QStringView s);
+
 // The warnings' texts, one per line, for a tooltip.
 QString describe(const QList<CheckWarning>& warnings);
 

@@ -3,6 +3,7 @@
 #include "grid/Grid.h"
 #include "job/JobStore.h"
 #include "mainwindow/RowEditing.h"
+#include "mainwindow/SpellingTools.h"
 #include "session/EditSession.h"
 
 #include <QAction>
@@ -15,12 +16,14 @@
 
 namespace quillby {
 
-ContextMenus::ContextMenus(Grid* grid, QPlainTextEdit* box, JobStore& store, RowEditing& editing, QWidget* window)
+ContextMenus::ContextMenus(Grid* grid, QPlainTextEdit* box, JobStore& store, RowEditing& editing,
+                           SpellingTools& spelling, QWidget* window)
     : QObject(window)
     , m_grid(grid)
     , m_box(box)
     , m_store(store)
     , m_editing(editing)
+    , m_spelling(spelling)
     , m_gridMenu(new QMenu(grid))
 {
     m_gridMenu->setObjectName(QStringLiteral("GridMenu"));
@@ -66,6 +69,7 @@ void ContextMenus::showBoxMenu(const QPoint& at)
     menu->addSeparator();
     menu->addAction(m_copyOriginal);
     m_copyOriginal->setEnabled(m_store.isKeyRow(m_editing.rules().boxRow()) && m_editing.rules().boxEditable());
+    m_spelling.addBoxItems(menu, at);
     m_forBox = true;
     menu->popup(m_box->viewport()->mapToGlobal(at));
 }

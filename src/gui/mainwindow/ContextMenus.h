@@ -13,6 +13,7 @@ namespace quillby {
 class Grid;
 class JobStore;
 class RowEditing;
+class SpellingTools;
 
 // The right-click menus of the grid and the translation box.
 //
@@ -20,13 +21,15 @@ class RowEditing;
 // "Copy" (the cell's text), "Paste into translation", "Copy original to translation".
 // In the box the box's own editing menu comes first, and "Copy original to translation"
 // changes the box as typing would, so that it is committed the way the box always commits.
+// The spelling items for the word under the pointer come last.
 // The items are the window's children, named, so that interface languages reach them.
 class ContextMenus : public QObject
 {
     Q_OBJECT
 
 public:
-    ContextMenus(Grid* grid, QPlainTextEdit* box, JobStore& store, RowEditing& editing, QWidget* window);
+    ContextMenus(Grid* grid, QPlainTextEdit* box, JobStore& store, RowEditing& editing, SpellingTools& spelling,
+                 QWidget* window);
 
 private:
     void showGridMenu(const QPoint& at);
@@ -37,6 +40,7 @@ private:
     QPlainTextEdit* m_box; // not owned
     JobStore& m_store;
     RowEditing& m_editing;
+    SpellingTools& m_spelling;
     QMenu* m_gridMenu;
     QAction* m_copy;
     QAction* m_paste;

@@ -25,6 +25,7 @@
 #include "mainwindow/JobFileDrop.h"
 #include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
+#include "mainwindow/SpellingTools.h"
 #include "mainwindow/WindowCommandPort.h"
 #include "models/SectionTree.h"
 #include "session/JobLoader.h"
@@ -129,7 +130,8 @@ frmTranslator::frmTranslator(QWidget* parent)
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
         *m_session, *m_editing, *m_port, [this] { reloadJob(); });
     m_find = new FindCommand(*m_session, m_grid, m_editing, this);
-    new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, this);
+    m_spelling = new SpellingTools(m_txtTrans, statusBar(), *m_session, *m_editing, this);
+    new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, *m_spelling, this);
     connect(new JobFileDrop(this), &JobFileDrop::dropped, this, &frmTranslator::openFilesWhenFree);
     connect(m_session, &JobSession::reloadWanted, this, &frmTranslator::reloadJob);
 }
@@ -139,6 +141,7 @@ frmTranslator::~frmTranslator()
     // These watch the store and the text boxes, which would otherwise be destroyed first
     // among the window's children.
     delete m_review;
+    delete m_spelling;
     delete m_editing;
     m_session->setHost(nullptr);
 }

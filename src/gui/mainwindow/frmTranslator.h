@@ -28,6 +28,7 @@ class JobStore;
 
 class WindowCommandPort;
 class ReviewTools;
+class SpellingTools;
 class RowEditing;
 class SectionTree;
 class SingleInstanceGuard;
@@ -168,6 +169,7 @@ private:
     std::unique_ptr<WindowCommandPort> m_port;
     RowEditing* m_editing = nullptr;
     ReviewTools* m_review = nullptr;
+    SpellingTools* m_spelling = nullptr;
     FindCommand* m_find = nullptr;
     std::vector<std::unique_ptr<Command>> m_commands;
 

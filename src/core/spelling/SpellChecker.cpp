@@ -1,0 +1,183 @@
+#include "spelling/SpellChecker.h"
+
+#include "ini/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <hunspell/hunspell.hxx>
+
+namespace quillby {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("SpellChecker", text);
+}
+
+bool hasDictionary(const QString& base)
+{
+    return QFileInfo::exists(base + QStringLiteral(".aff")) && QFileInfo::exists(base + QStringLiteral(".dic"));
+}
+
+// Hunspell writes "ISO8859-1" where the converters want "ISO-8859-1".
+QByteArray converterName(const std::string& encoding)
+{
+    QByteArray name = QByteArray::fromStdString(encoding).trimmed().toUpper();
+    if (name.startsWith("ISO8859"))
+        name.insert(3, '-');
+    return name.isEmpty() ? QByteArray("ISO-8859-1") : name;
+}
+
+} // namespace
+
+SpellChecker::SpellChecker() = default;
+SpellChecker::~SpellChecker() = default;
+
+QStringList SpellChecker::dictionaryFolders()
+{
+    QStringList candidates;
+    const QString xdg = qEnvironmentVariable("XDG_DATA_DIRS");
+    for (const QString& dir : xdg.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        candidates << dir + QStringLiteral("/hunspell");
+    candidates << QStringLiteral("/usr/share/hunspell") << QStringLiteral("/usr/share/myspell/dicts")
+               << QStringLiteral("/usr/share/myspell");
+    QStringList folders;
+    for (const QString& candidate : candidates) {
+        const QString clean = QDir::cleanPath(candidate);
+        if (!folders.contains(clean) && QFileInfo(clean).isDir())
+            folders << clean;
+    }
+    return folders;
+}
+
+QString SpellChecker::findDictionary(const QStringList& folders, const QString& language)
+{
+    QString code = language.trimmed();
+    code.replace(QLatin1Char('-'), QLatin1Char('_'));
+    if (code.isEmpty())
+        return QString();
+    const QString bare = code.section(QLatin1Char('_'), 0, 0).toLower();
+    const QString region = code.section(QLatin1Char('_'), 1).toUpper();
+
+    QStringList names;
+    if (!region.isEmpty())
+        names << bare + QLatin1Char('_') + region;
+    names << bare + QLatin1Char('_') + bare.toUpper() << bare;
+    for (const QString& name : names) {
+        for (const QString& folder : folders) {
+            if (hasDictionary(folder + QLatin1Char('/') + name))
+                return folder + QLatin1Char('/') + name;
+        }
+    }
+    for (const QString& folder : folders) {
+        const QStringList affs = QDir(folder).entryList({bare + QStringLiteral("_*.aff")}, QDir::Files, QDir::Name);
+        for (const QString& aff : affs) {
+            const QString base = folder + QLatin1Char('/') + aff.chopped(4);
+            if (hasDictionary(base))
+                return base;
+        }
+    }
+    return QString();
+}
+
+void SpellChecker::close()
+{
+    m_hunspell.reset();
+    m_words.clear();
+    m_ignored.clear();
+    m_language.clear();
+}
+
+Result SpellChecker::open(const QString& language, const QString& wordsFolder)
+{
+    close();
+    m_language = language;
+    m_wordsFolder =
+        wordsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : wordsFolder;
+    const QString base = findDictionary(dictionaryFolders(), language);
+    if (base.isEmpty())
+        return Result::failure(tr("There is no spelling dictionary for the language \"%1\".").arg(language));
+
+    auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
+                                               QFile::encodeName(base + QStringLiteral(".dic")).constData());
+    const QByteArray encoding = converterName(hunspell->get_dict_encoding());
+    m_encoder = QStringEncoder(encoding.constData());
+    m_decoder = QStringDecoder(encoding.constData());
+    if (!m_encoder.isValid() || !m_decoder.isValid())
+        return Result::failure(tr("The spelling dictionary %1 uses the encoding %2, which this system cannot convert.")
+                                   .arg(QDir::toNativeSeparators(base), QString::fromLatin1(encoding)));
+    m_hunspell = std::move(hunspell);
+
+    QFile file(wordsFile());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            const QString word = line.trimmed();
+            if (word.isEmpty() || m_words.contains(word))
+                continue;
+            m_words << word;
+            if (const auto bytes = toDictionary(word))
+                m_hunspell->add(*bytes);
+        }
+    }
+    return Result::success();
+}
+
+bool SpellChecker::isCorrect(const QString& word) const
+{
+    if (!m_hunspell || word.isEmpty() || m_ignored.contains(word))
+        return true;
+    const auto bytes = toDictionary(word);
+    return !bytes || m_hunspell->spell(*bytes);
+}
+
+QStringList SpellChecker::suggestions(const QString& word, int most) const
+{
+    QStringList found;
+    if (!m_hunspell)
+        return found;
+    const auto bytes = toDictionary(word);
+    if (!bytes)
+        return found;
+    for (const std::string& suggestion : m_hunspell->suggest(*bytes)) {
+        if (found.size() >= most)
+            break;
+        found << QString(m_decoder.decode(QByteArray::fromStdString(suggestion)));
+        m_decoder.resetState();
+    }
+    return found;
+}
+
+Result SpellChecker::addToDictionary(const QString& word)
+{
+    if (!m_hunspell || word.isEmpty() || m_words.contains(word))
+        return Result::success();
+    if (const auto bytes = toDictionary(word))
+        m_hunspell->add(*bytes);
+    m_words << word;
+    if (!QDir().mkpath(m_wordsFolder))
+        return Result::failure(tr("Could not create the folder %1.").arg(QDir::toNativeSeparators(m_wordsFolder)));
+    return AtomicFile::write(wordsFile(), m_words.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
+std::optional<std::string> SpellChecker::toDictionary(const QString& word) const
+{
+    const QByteArray bytes = m_encoder.encode(word);
+    if (m_encoder.hasError()) {
+        m_encoder.resetState();
+        return std::nullopt;
+    }
+    return bytes.toStdString();
+}
+
+QString SpellChecker::wordsFile() const
+{
+    return m_wordsFolder + QStringLiteral("/words-") + m_language + QStringLiteral(".txt");
+}
+
+} // namespace quillby

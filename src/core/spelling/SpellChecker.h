@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ini/Result.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringConverter>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class Hunspell;
+
+namespace quillby {
+
+// One Hunspell dictionary for a language, with the user's own words for it and the words
+// ignored for the current job. Words go to and from the dictionary's own encoding here.
+class SpellChecker
+{
+public:
+    SpellChecker();
+    ~SpellChecker();
+    SpellChecker(const SpellChecker&) = delete;
+    SpellChecker& operator=(const SpellChecker&) = delete;
+
+    // The system folders that hold dictionaries, existing ones only, searched in this order.
+    static QStringList dictionaryFolders();
+
+    // The path without ".aff"/".dic" of the dictionary for a language ("it", "it_IT",
+    // "de-DE"), or "" when none is there. A bare language prefers its own country
+    // (it_IT for it), then any of its countries; a country falls back to the bare language.
+    static QString findDictionary(const QStringList& folders, const QString& language);
+
+    // Opens the dictionary for language and the user's words for it from wordsFolder
+    // ("" for the program's data folder).
+    Result open(const QString& language, const QString& wordsFolder = QString());
+    void close();
+    bool isOpen() const { return m_hunspell != nullptr; }
+    const QString& language() const { return m_language; }
+
+    // Whether the dictionary, the user's words or the ignored ones accept word. A word the
+    // dictionary's encoding cannot hold is not judged and passes.
+    bool isCorrect(const QString& word) const;
+    QStringList suggestions(const QString& word, int most = 5) const;
+
+    // Adds word to the user's list for this language, kept in a file for later jobs.
+    Result addToDictionary(const QString& word);
+    // Accepts word until the job is closed.
+    void ignore(const QString& word) { m_ignored.insert(word); }
+
+private:
+    QString wordsFile() const;
+    // The word in the dictionary's encoding; none when the encoding cannot hold it.
+    std::optional<std::string> toDictionary(const QString& word) const;
+
+    std::unique_ptr<Hunspell> m_hunspell;
+    QString m_language;
+    QString m_wordsFolder;
+    QStringList m_words; // the user's, in the order added
+    QSet<QString> m_ignored;
+    mutable QStringEncoder m_encoder;
+    mutable QStringDecoder m_decoder;
+};
+
+} // namespace quillby

@@ -1,0 +1,44 @@
+#include "spelling/TargetLanguage.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace quillby::TargetLanguage {
+
+QString fromName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+
+    static const QRegularExpression code(QStringLiteral("^([A-Za-z]{2,3})(?:[_-]([A-Za-z]{2}))?$"));
+    if (const auto match = code.match(trimmed); match.hasMatch()) {
+        const QString language = match.captured(1).toLower();
+        if (QLocale::codeToLanguage(language) != QLocale::AnyLanguage) {
+            const QString region = match.captured(2).toUpper();
+            return region.isEmpty() ? language : language + QLatin1Char('_') + region;
+        }
+    }
+
+    // Names as Qt knows them, in English and in the language itself.
+    for (int i = QLocale::Abkhazian; i <= QLocale::LastLanguage; ++i) {
+        const auto language = static_cast<QLocale::Language>(i);
+        const QString english = QLocale::languageToString(language);
+        if (english.isEmpty())
+            continue;
+        if (trimmed.compare(english, Qt::CaseInsensitive) == 0 ||
+            trimmed.compare(QLocale(language).nativeLanguageName(), Qt::CaseInsensitive) == 0)
+            return QLocale::languageToCode(language);
+    }
+    return QString();
+}
+
+QString guess(const QString& translatedPath, const QString& languageValue)
+{
+    if (const QString fromValue = fromName(languageValue); !fromValue.isEmpty())
+        return fromValue;
+    return fromName(QFileInfo(translatedPath).completeBaseName());
+}
+
+} // namespace quillby::TargetLanguage

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace quillby::TargetLanguage {
+
+// The language a translated file is in, as a code ("it", "de_DE"), guessed from a
+// LANGUAGE= value in it when there is one, else from the file's name: a code (it.ini,
+// de_DE.lang) or a language's name in English or in itself (Italian.isl, Deutsch.lng).
+// "" when neither tells.
+QString guess(const QString& translatedPath, const QString& languageValue = QString());
+
+// The code for one name or code, or "".
+QString fromName(const QString& name);
+
+} // namespace quillby::TargetLanguage
