@@ -101,6 +101,19 @@ start() {
     done
 }
 
+# With arm=1, kills the program in the background at a random moment up to $1 microseconds
+# from now: from the Enter of an edit, or from the first answer to a batch command's question.
+armKiller() {
+    [ "${arm:-0}" = 1 ] && [ -z "${killer:-}" ] || return 0
+    local delay
+    delay=$(awk -v r="$RANDOM$RANDOM" -v l="$1" 'BEGIN { printf "%.6f", (r % l) / 1000000 }')
+    (
+        sleep "$delay"
+        kill -KILL "$pid" 2>/dev/null
+    ) &
+    killer=$!
+}
+
 # Waits for a box of that caption and answers Yes with its access key (Alt+Y), again until
 # the box has gone: no property of the window tells when the toolkit takes keys in it.
 answerYes() {
@@ -112,6 +125,7 @@ answerYes() {
         sleep 0.1
     done
     [ -n "$box" ] || return 1
+    armKiller 1000000
     for attempt in $(seq 50); do
         xdotool windowfocus "$box" 2>/dev/null || true
         # Now and then straight to the box, should the focus not have reached it.
@@ -135,6 +149,7 @@ act() {
         edit)
             xdotool type --delay 0 "Nuovo"
             xdotool key Return
+            armKiller 20000
             ;;
         purge)
             xdotool key F10 Down Down Return
@@ -172,16 +187,17 @@ for kind in "${kinds[@]}"; do
     old=0 new=0 torn=0 left=0 behind=0 stuck=0
     for _ in $(seq "$runs"); do
         cp "$work/it.base" "$translated"
+        # An edit's write takes milliseconds from the Enter; a batch write of the whole file
+        # may go on for up to a second after the answer.
+        arm=1 killer=""
         if ! start || ! act "$kind"; then
             # Counted apart: the kill below still checks the file.
             stuck=$((stuck + 1))
         fi
-        # An edit's write takes milliseconds from the Enter; a batch write of the whole file
-        # may go on for up to a second after the answer.
-        limit=$([ "$kind" = edit ] && echo 20000 || echo 1000000)
-        sleep "$(awk -v r="$RANDOM$RANDOM" -v l="$limit" 'BEGIN { printf "%.6f", (r % l) / 1000000 }')"
-        kill -KILL "$pid"
+        [ -n "$killer" ] && wait "$killer"
+        kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
+        arm=0 killer=""
         if cmp -s "$translated" "$work/it.base"; then
             old=$((old + 1))
         elif cmp -s "$translated" "$work/it.new"; then
