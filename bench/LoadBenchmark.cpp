@@ -14,6 +14,7 @@
 #include "session/LoadWindow.h"
 #include "session/SessionOptions.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -177,6 +178,16 @@ double runLoadBenchmarks(const SyntheticJob& job50k, double inih50kMs, const cha
         die("the check failed");
     report("check_cli_200k_ms", checkCli, "ms");
     report("check_cli_vs_load_200k", checkCli / load200k, "ratio");
+    // The same with spelling: a translated file whose name tells its language, where its
+    // dictionary is installed.
+    const QString italian = QDir(large.path()).filePath(QStringLiteral("it.lng"));
+    if (QFile::copy(job200k.translationFile, italian)) {
+        const CommandLine spelled =
+            CommandLine::parse({QStringLiteral("quillby"), QStringLiteral("--check"), job200k.originalFile, italian});
+        const double checkSpelled = medianMs([&] { printed = CheckReport::run(spelled).out.size(); });
+        report("check_cli_spelling_200k_ms", checkSpelled, "ms");
+        report("check_cli_spelling_vs_load_200k", checkSpelled / load200k, "ratio");
+    }
 
     // The first write after a load against the ones after it: the load's parse of the
     // translated file serves the first, so that it costs no more than the rest.

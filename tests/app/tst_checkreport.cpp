@@ -2,6 +2,7 @@
 
 #include "app/CheckReport.h"
 #include "app/CommandLine.h"
+#include "spelling/SpellChecker.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -121,6 +122,27 @@ private slots:
         // It writes nothing: no file made, none changed.
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), before);
         QCOMPARE(test::readBytes(path("it.lng")), translation);
+    }
+
+    void spellingIsCheckedWhereADictionaryIsInstalled()
+    {
+        if (SpellChecker::findDictionary(SpellChecker::dictionaryFolders(), QStringLiteral("it")).isEmpty())
+            QSKIP("no Italian dictionary installed (scripts/install-deps.sh test installs hunspell-it)");
+        // "Cancel" is the original's own word; "Finestraa" is no Italian word.
+        QVERIFY(test::writeBytes(path("it.lng"), "[General]\r\nTitle=Apri %1 Finestraa\r\nCancel=&Cancel\r\n"));
+        const CheckReport::Output output = check({QStringLiteral("--fail-on"), QStringLiteral("spelling")});
+        const QString out = QString::fromUtf8(output.out);
+        QCOMPARE(out.count(QStringLiteral("[spelling]")), 1);
+        QVERIFY2(out.contains(QDir::toNativeSeparators(path("it.lng")) +
+                              QStringLiteral(":2: warning: [spelling] General\\Title: \"Finestraa\" is not in the ")),
+                 qPrintable(out));
+        QCOMPARE(output.status, 1);
+
+        // A file whose name tells no language is not spell-checked.
+        QVERIFY(test::writeBytes(path("target.lng"), "[General]\r\nTitle=Apri %1 Finestraa\r\n"));
+        const CheckReport::Output unknown = CheckReport::run(CommandLine::parse(
+            {QStringLiteral("quillby"), QStringLiteral("--check"), path("en.lng"), path("target.lng")}));
+        QVERIFY(!unknown.out.contains("[spelling]"));
     }
 
     void jsonCarriesTheSameFindings()

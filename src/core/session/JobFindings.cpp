@@ -9,6 +9,9 @@
 #include "review/RowWarnings.h"
 #include "review/TranslationCheck.h"
 #include "session/JobSession.h"
+#include "spelling/MisspelledWords.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/TargetLanguage.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -114,7 +117,7 @@ QStringList checkNames()
          {CheckWarning::Placeholders, CheckWarning::Accelerator, CheckWarning::LeadingSpace,
           CheckWarning::TrailingSpace, CheckWarning::FinalPunctuation, CheckWarning::EscapeSequences})
         names << checkOf(kind);
-    names << QStringLiteral("untranslated") << QStringLiteral("extra-key");
+    names << QStringLiteral("spelling") << QStringLiteral("untranslated") << QStringLiteral("extra-key");
     return names;
 }
 
@@ -138,6 +141,12 @@ Summary collect(const JobSession& session, const FileLines& lines, const std::fu
     const Job& job = store.job();
     const QList<TranslatedKey>& keys = lines.keys;
     QList<bool> inOriginal(keys.size(), false);
+
+    // Spelling, as the window checks it, where a dictionary for the job's language is installed.
+    SpellChecker speller;
+    if (const QString language = TargetLanguage::ofJob(store); !language.isEmpty())
+        static_cast<void>(speller.open(language));
+    const QString spelling = QStringLiteral("spelling");
 
     // Shared by every finding, so that a job with many of them copies none.
     const QString untranslated = QStringLiteral("untranslated");
@@ -168,13 +177,20 @@ Summary collect(const JobSession& session, const FileLines& lines, const std::fu
             continue;
         }
         ++counted.done;
-        if (!session.warnings().has(row))
+        finding.file = job.TranslationFile;
+        finding.line = inTranslation;
+        if (session.warnings().has(row)) {
+            for (const CheckWarning& warning : session.warnings().warnings(row)) {
+                finding.check = checkOf(warning.kind);
+                finding.text = warning.text;
+                found(finding);
+            }
+        }
+        if (!speller.isOpen() || !target.isTranslated())
             continue;
-        for (const CheckWarning& warning : session.warnings().warnings(row)) {
-            finding.file = job.TranslationFile;
-            finding.line = inTranslation;
-            finding.check = checkOf(warning.kind);
-            finding.text = warning.text;
+        for (const TextWord& word : MisspelledWords::find(speller, target.translation, target.original)) {
+            finding.check = spelling;
+            finding.text = tr("\"%1\" is not in the %2 dictionary").arg(word.word, speller.language());
             found(finding);
         }
     }

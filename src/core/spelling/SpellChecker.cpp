@@ -88,6 +88,7 @@ QString SpellChecker::findDictionary(const QStringList& folders, const QString& 
 void SpellChecker::close()
 {
     m_hunspell.reset();
+    m_verdicts.clear();
     m_words.clear();
     m_ignored.clear();
     m_language.clear();
@@ -132,8 +133,13 @@ bool SpellChecker::isCorrect(const QString& word) const
 {
     if (!m_hunspell || word.isEmpty() || m_ignored.contains(word))
         return true;
+    // A job says the same words again and again; the dictionary is asked once for each.
+    if (const auto known = m_verdicts.constFind(word); known != m_verdicts.cend())
+        return *known;
     const auto bytes = toDictionary(word);
-    return !bytes || m_hunspell->spell(*bytes);
+    const bool correct = !bytes || m_hunspell->spell(*bytes);
+    m_verdicts.insert(word, correct);
+    return correct;
 }
 
 QStringList SpellChecker::suggestions(const QString& word, int most) const
@@ -159,6 +165,7 @@ Result SpellChecker::addToDictionary(const QString& word)
         return Result::success();
     if (const auto bytes = toDictionary(word))
         m_hunspell->add(*bytes);
+    m_verdicts.remove(word);
     m_words << word;
     if (!QDir().mkpath(m_wordsFolder))
         return Result::failure(tr("Could not create the folder %1.").arg(QDir::toNativeSeparators(m_wordsFolder)));

@@ -2,6 +2,7 @@
 
 #include "ini/Result.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringConverter>
@@ -60,6 +61,7 @@ private:
     QString m_wordsFolder;
     QStringList m_words; // the user's, in the order added
     QSet<QString> m_ignored;
+    mutable QHash<QString, bool> m_verdicts; // the dictionary's, by word
     mutable QStringEncoder m_encoder;
     mutable QStringDecoder m_decoder;
 };

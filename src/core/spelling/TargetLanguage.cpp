@@ -1,5 +1,7 @@
 #include "spelling/TargetLanguage.h"
 
+#include "job/JobStore.h"
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -39,6 +41,18 @@ QString guess(const QString& translatedPath, const QString& languageValue)
     if (const QString fromValue = fromName(languageValue); !fromValue.isEmpty())
         return fromValue;
     return fromName(QFileInfo(translatedPath).completeBaseName());
+}
+
+QString ofJob(const JobStore& store)
+{
+    QString value;
+    for (const JobRow& row : store.rows()) {
+        if (row.isKey() && row.key.trimmed().compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) == 0) {
+            value = row.translation;
+            break;
+        }
+    }
+    return guess(store.job().TranslationFile, value);
 }
 
 } // namespace quillby::TargetLanguage

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace quillby {
+class JobStore;
+}
+
 namespace quillby::TargetLanguage {
 
 // The language a translated file is in, as a code ("it", "de_DE"), guessed from a
@@ -9,6 +13,9 @@ namespace quillby::TargetLanguage {
 // de_DE.lang) or a language's name in English or in itself (Italian.isl, Deutsch.lng).
 // "" when neither tells.
 QString guess(const QString& translatedPath, const QString& languageValue = QString());
+
+// The language of the job's translated file: its LANGUAGE= key among the rows, else its name.
+QString ofJob(const JobStore& store);
 
 // The code for one name or code, or "".
 QString fromName(const QString& name);

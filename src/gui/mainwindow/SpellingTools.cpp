@@ -22,17 +22,6 @@ namespace {
 constexpr int MostSuggestions = 5;
 constexpr int MessageMilliseconds = 10000;
 
-// The LANGUAGE= value of the translated file, where the file names its language itself.
-QString languageValue(const JobStore& store)
-{
-    for (int row = 1; row <= store.rowCount(); ++row) {
-        const JobRow& shown = store.row(row);
-        if (shown.isKey() && shown.key.trimmed().compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) == 0)
-            return shown.translation;
-    }
-    return QString();
-}
-
 } // namespace
 
 SpellingTools::SpellingTools(QPlainTextEdit* box, QStatusBar* bar, JobSession& session, RowEditing& editing,
@@ -77,7 +66,7 @@ SpellingTools::~SpellingTools()
 void SpellingTools::afterLoad()
 {
     const QString path = m_session.store().job().TranslationFile;
-    const QString language = TargetLanguage::guess(path, languageValue(m_session.store()));
+    const QString language = TargetLanguage::ofJob(m_session.store());
     // A reload of the same job keeps its ignored words and says nothing again.
     const bool sameJob = path == m_jobFile;
     m_jobFile = path;
