@@ -40,11 +40,15 @@ QString tr(const char* text)
 RecentJobs RecentJobs::read(const QString& settingsFile)
 {
     RecentJobs recent;
+    // The file is read once for all thirty keys, at every start.
+    IniDocument settings;
+    if (!IniDocument::load(settingsFile, settings))
+        return recent;
     for (int i = 0; i < Capacity; ++i) {
         Job job;
-        job.OriginalFile = ReadProfileValue(settingsFile, Section, keyOf("Original", i), QString());
-        job.TranslationFile = ReadProfileValue(settingsFile, Section, keyOf("Trans", i), QString());
-        job.ReferenceFile = ReadProfileValue(settingsFile, Section, keyOf("Alt", i), QString());
+        job.OriginalFile = settings.value(Section, keyOf("Original", i)).value_or(QString());
+        job.TranslationFile = settings.value(Section, keyOf("Trans", i)).value_or(QString());
+        job.ReferenceFile = settings.value(Section, keyOf("Alt", i)).value_or(QString());
         // A hand-edited list may have gaps or repeats; neither makes an item.
         if (!Job::isChosen(job.OriginalFile) || !Job::isChosen(job.TranslationFile))
             continue;
