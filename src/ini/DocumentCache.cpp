@@ -12,7 +12,7 @@ DocumentCache::DocumentCache(qsizetype capacity)
     : m_capacity(std::max<qsizetype>(capacity, 1))
 {}
 
-Result DocumentCache::refresh(const QString& path, Entry*& entry)
+Result DocumentCache::refresh(const QString& path, Entry*& entry, bool* reread)
 {
     entry = nullptr;
     auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
@@ -31,6 +31,8 @@ Result DocumentCache::refresh(const QString& path, Entry*& entry)
         m_entries.erase(m_entries.begin());
         return read;
     }
+    if (reread)
+        *reread = !same;
     if (!same) {
         front.bytes = std::move(bytes);
         front.document = IniDocument::fromBytes(front.bytes, path);
@@ -57,10 +59,10 @@ Result DocumentCache::read(const QString& path, const IniDocument*& document)
     return Result::success();
 }
 
-Result DocumentCache::write(const QString& path, const std::function<Result(IniDocument&)>& change)
+Result DocumentCache::write(const QString& path, const std::function<Result(IniDocument&)>& change, bool* reread)
 {
     Entry* entry = nullptr;
-    if (Result refreshed = refresh(path, entry); !refreshed)
+    if (Result refreshed = refresh(path, entry, reread); !refreshed)
         return refreshed;
     if (Result changed = change(entry->document); !changed) {
         // A change of many keys may have stopped half-way: the document no longer stands for

@@ -28,7 +28,8 @@ public:
 
     // Reads the document as above, applies the change to it and writes the file atomically.
     // When the change fails, the file is not written and the kept document is dropped.
-    Result write(const QString& path, const std::function<Result(IniDocument&)>& change);
+    // reread: set to whether the file's bytes were not those kept, so that it was parsed anew.
+    Result write(const QString& path, const std::function<Result(IniDocument&)>& change, bool* reread = nullptr);
 
     // Writes a whole new document as the file, atomically, and keeps it as the file's parse:
     // the old file is neither read nor parsed. On failure the file is as it was and nothing
@@ -58,7 +59,7 @@ private:
     };
 
     // The entry for path, moved to the front and brought up to the file on disk.
-    Result refresh(const QString& path, Entry*& entry);
+    Result refresh(const QString& path, Entry*& entry, bool* reread = nullptr);
     Result writeAndKeep(const QString& path, QByteArray bytes, IniDocument document);
 
     qsizetype m_capacity;

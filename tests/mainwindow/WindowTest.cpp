@@ -1,5 +1,7 @@
 #include "WindowTest.h"
 
+#include "job/JobStore.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -18,6 +20,12 @@ void WindowTest::closeWindow()
     if (m_window)
         m_window->close();
     m_window.reset();
+}
+
+void WindowTest::settleWrites() const
+{
+    if (m_window)
+        m_window->jobStore()->finishWrites();
 }
 
 QPlainTextEdit* WindowTest::box() const

@@ -33,7 +33,14 @@ protected:
     Grid* grid() const { return m_window->grid(); }
     QPlainTextEdit* box() const;
     QTreeView* tree() const;
-    QByteArray translationBytes() const { return readBytes(m_job->translation()); }
+    // Commits are written on a thread of their own: what the file holds once they have landed.
+    QByteArray translationBytes() const
+    {
+        settleWrites();
+        return readBytes(m_job->translation());
+    }
+    // Waits for the commits' writes and lets their outcome reach the window.
+    void settleWrites() const;
 
 protected slots:
     void init();

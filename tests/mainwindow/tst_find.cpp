@@ -200,7 +200,7 @@ private slots:
         QTRY_VERIFY(grid()->hasFocus());
         QByteArray expected = JobFixture::TranslationBytes;
         expected.replace("OK=OK\r\n", "OK=OK\r\nCancel=Annulla\r\n");
-        QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), expected);
+        QUILLBY_COMPARE_BYTES(translationBytes(), expected);
         QCOMPARE(grid()->TextMatrix(8, 1), QStringLiteral("Save file"));
     }
 
@@ -217,7 +217,7 @@ private slots:
         QTRY_VERIFY(!grid()->findChild<QLineEdit*>());
         QByteArray expected = JobFixture::TranslationBytes;
         expected.replace("OK=OK\r\n", "OK=OK\r\nCancel=Annulla\r\n");
-        QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), expected);
+        QUILLBY_COMPARE_BYTES(translationBytes(), expected);
         QCOMPARE(m_input->requests.size(), 1);
         QCOMPARE(grid()->Row(), 4);
         QCOMPARE(find()->FindStartRow(), 5); // found in the store, where the commit put it

@@ -147,6 +147,7 @@ private:
     // The translated file read back key by key against the store.
     QString fileDisagrees() const
     {
+        settleWrites();
         for (int row = 1; row <= store().rowCount(); ++row) {
             const JobRow& r = store().row(row);
             if (!r.isKey())

@@ -26,6 +26,7 @@ class RecoveryTest : public test::WindowTest
 private:
     QList<RecoveryFile::Row> kept() const
     {
+        settleWrites();
         QList<RecoveryFile::Row> rows;
         const QString path = RecoveryFile::pathFor(m_job->recoveryFolder(), m_job->translation());
         if (Result read = RecoveryFile::read(path, m_job->translation(), rows); !read)

@@ -418,6 +418,7 @@ private slots:
         // An edit of Title asks first; No keeps their text and the typed one as not saved.
         m_recorder->answer = QMessageBox::No;
         typeInCell(2, s("Titolo mio"));
+        settleWrites();
         QCOMPARE(m_recorder->messages.size(), 2); // the question, then the failed write
         QVERIFY(m_recorder->messages[0].text.contains(s("Titolo loro")));
         QCOMPARE(m_recorder->messages[0].defaultButton, QMessageBox::No);

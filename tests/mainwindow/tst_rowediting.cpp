@@ -275,6 +275,7 @@ private slots:
         box()->insertPlainText(text); // as a paste would
         QTest::keyClick(box(), Qt::Key_Return);
         QTRY_VERIFY(grid()->hasFocus());
+        settleWrites();
 
         QCOMPARE(m_recorder->messages.size(), 1);
         QVERIFY(m_recorder->messages[0].text.contains(m_job->translation()));
@@ -430,6 +431,7 @@ private slots:
         setMoveAfterEnter(false);
         typeInCell(2, QStringLiteral("Titolo"));
         QCOMPARE(grid()->table()->cellAt(2, 1).foreColour, RowColours::EditedColour);
+        settleWrites();
         makeTranslationReadOnly();
         typeInCell(2, QStringLiteral("Titolo due"));
         QCOMPARE(m_recorder->messages.size(), 1);

@@ -5,6 +5,7 @@
 #include "job/JobRow.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -17,6 +18,7 @@ namespace quillby {
 
 class DocumentCache;
 class IniDocument;
+class TranslationWriter;
 
 // The one owner of the loaded job's rows and the one path of every write of the translated
 // file. Views and commands read rows here, never from widget texts; every write goes
@@ -99,6 +101,25 @@ public:
     // text in state `written`; on failure the file is unchanged, the row is NotSaved and keeps
     // the text with the reason, and the result says why. A section row is refused.
     Result setTranslation(int row, const QString& text, RowState written = RowState::Edited);
+    // Commits text typed as the translation of one key row. With writes in the background the
+    // row shows the text at once and the write follows on the writer's thread: its failure
+    // comes later, by writeFailed(), and marks exactly the rows it carried as not saved.
+    // Without, it is setTranslation(). A refusal known at once is the result.
+    Result commitTranslation(int row, const QString& text);
+    // Whether commits are written on a thread of their own (literal writes never are).
+    void setWritesInBackground(bool on);
+    // Whether a commit of the row is waiting for its write.
+    bool isSaving(int row) const { return m_pending.contains(row); }
+    bool isSaving() const { return !m_pending.isEmpty(); }
+    // Waits until every commit is written or has failed, and brings the rows up to date,
+    // asking through the write checks where a write found another program's change. false
+    // when the time ran out first (timeoutMs < 0: no limit). Every other write, every reset
+    // and every read of the file waits so first.
+    bool finishWrites(int timeoutMs = -1);
+    // For an end that cannot ask: waits up to waitMs for the queue to be written, then every
+    // commit not written becomes a row not saved, with the reason. A write already running
+    // may still land.
+    void abandonWrites(const QString& reason, int waitMs);
     // Shows text as a key row's translation not saved, with the reason, without writing:
     // for text typed in an earlier run whose write failed.
     void keepUnsaved(int row, const QString& text, const QString& error);
@@ -141,9 +162,33 @@ signals:
     void rewritten(const JobStore::FileVersion& before, const JobStore::FileVersion& after);
     // After each successful write of the translated file, whatever it changed.
     void fileWritten();
+    // A commit written in the background failed: its rows are not saved now, with the reason.
+    void writeFailed(const QList<int>& rows, const QString& error);
+    // A background write found another program's change to other keys in the file and kept it.
+    void changedElsewhere();
+    // Whether commits are waiting for their writes.
+    void savingChanged(bool saving);
 
 private:
+    // What a row held before its first commit still waiting for its write.
+    struct Pending
+    {
+        QString translation;
+        RowState state = RowState::Untranslated;
+        QString unsavedText;
+        QString error;
+        QString lastText; // the text of its latest commit
+        int commits = 0;
+    };
+
     Result checkWritable(const QList<Edit>& edits) const;
+    // The rows are keys and the file may be written, before any check of its contents.
+    Result checkTarget(const QList<Edit>& edits) const;
+    void fileWrittenHere();
+    // Whether a write of text would fail for a reason seen without writing.
+    bool writeFailsAtOnce(const QString& text) const;
+    void takeReports();
+    void restoreBeforeCommits(int row);
     Result writeFile(const QList<Edit>& edits);
     void store(int row, const QString& text, RowState state);
     void countRow(const JobRow& row, int sign);
@@ -159,6 +204,11 @@ private:
     bool m_safeMode = false;
     QString m_readOnly;
     bool m_hasJob = false;
+
+    std::unique_ptr<TranslationWriter> m_writer; // while writes go in the background
+    QHash<int, Pending> m_pending;
+    bool m_takingReports = false;
+    QString m_abandonReason; // not null while giving up: no report asks anything
 
     std::unique_ptr<IniDocument> m_reference;
     QString m_referencePath;

@@ -11,6 +11,7 @@ EditHistory::EditHistory(JobStore* store, QObject* parent)
     connect(store, &JobStore::written, this, &EditHistory::record);
     connect(store, &JobStore::rewritten, this, &EditHistory::recordFile);
     connect(store, &JobStore::rowsReset, this, &EditHistory::clear);
+    connect(store, &JobStore::savingChanged, this, &EditHistory::changed);
 }
 
 void EditHistory::clear()
@@ -112,6 +113,8 @@ Result EditHistory::apply(const Step& step, bool forward, const Confirm& confirm
 
 Result EditHistory::undo(const Confirm& confirm)
 {
+    // A commit still on its way to the disk is the step to take back.
+    m_store->finishWrites();
     if (m_undo.isEmpty())
         return Result::success();
     Result result = apply(m_undo.last(), false, confirm);
@@ -124,6 +127,7 @@ Result EditHistory::undo(const Confirm& confirm)
 
 Result EditHistory::redo(const Confirm& confirm)
 {
+    m_store->finishWrites();
     if (m_redo.isEmpty())
         return Result::success();
     Result result = apply(m_redo.last(), true, confirm);

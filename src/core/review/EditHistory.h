@@ -37,7 +37,8 @@ public:
 
     explicit EditHistory(JobStore* store, QObject* parent = nullptr);
 
-    bool canUndo() const { return !m_undo.isEmpty(); }
+    // A commit still being written is a step to come.
+    bool canUndo() const { return !m_undo.isEmpty() || m_store->isSaving(); }
     bool canRedo() const { return !m_redo.isEmpty(); }
     const QList<Step>& undoSteps() const { return m_undo; }
     const QList<Step>& redoSteps() const { return m_redo; }

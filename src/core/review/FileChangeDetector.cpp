@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace quillby {
 
 FileChangeDetector::FileChangeDetector(QObject* parent)
@@ -38,6 +40,7 @@ void FileChangeDetector::watch(const Job& job)
         m_paths[file] = Job::isChosen(paths[file]) ? QFileInfo(paths[file]).absoluteFilePath() : QString();
         m_known[file] = stampOf(m_paths[file]);
         m_changed[file] = false;
+        m_newsWhileHeld[file] = false;
         if (!m_paths[file].isEmpty() && !m_watcher.files().contains(m_paths[file]))
             rewatch(m_paths[file]);
     }
@@ -64,11 +67,30 @@ bool FileChangeDetector::checkNow(File file)
     return true;
 }
 
+void FileChangeDetector::hold(File file, bool held)
+{
+    m_held[file] = held;
+    if (!held && std::exchange(m_newsWhileHeld[file], false))
+        checkNow(file);
+}
+
+void FileChangeDetector::markChanged(File file)
+{
+    if (m_paths[file].isEmpty())
+        return;
+    m_changed[file] = true;
+    emit changed(file);
+}
+
 void FileChangeDetector::fileEvent(const QString& path)
 {
     rewatch(path);
     for (int file = 0; file < FileCount; ++file) {
-        if (m_paths[file] == path)
+        if (m_paths[file] != path)
+            continue;
+        if (m_held[file])
+            m_newsWhileHeld[file] = true;
+        else
             checkNow(File(file));
     }
 }

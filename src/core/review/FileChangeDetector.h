@@ -37,6 +37,11 @@ public:
     // Compares the file with the version we know. A difference is reported by changed(),
     // once, and the result is true.
     bool checkNow(File file);
+    // While held, the watcher's news of the file waits: our own writes in flight change it, and
+    // they are accepted when they land. A release looks at the file again if news came.
+    void hold(File file, bool held);
+    // Another program's change, noticed by a write that kept it.
+    void markChanged(File file);
     // Whether any change of the file was seen since watch().
     bool changedSinceWatch(File file) const { return m_changed[file]; }
     QString path(File file) const { return m_paths[file]; }
@@ -61,6 +66,8 @@ private:
     std::array<QString, FileCount> m_paths;
     std::array<Stamp, FileCount> m_known;
     std::array<bool, FileCount> m_changed{};
+    std::array<bool, FileCount> m_held{};
+    std::array<bool, FileCount> m_newsWhileHeld{};
 };
 
 } // namespace quillby

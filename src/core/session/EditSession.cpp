@@ -16,6 +16,33 @@ EditSession::EditSession(JobSession& session, EditorPort& editor, CommandHost& h
 {
     connect(&session, &JobSession::loaded, this, [this] { m_boxRow = 0; });
     connect(&session, &JobSession::rowChanged, this, &EditSession::rowChanged);
+    connect(&session.store(), &JobStore::writeFailed, this, &EditSession::writeFailed);
+}
+
+void EditSession::writeFailed(const QList<int>& rows, const QString& error)
+{
+    const JobStore& store = m_session.store();
+    if (rows.isEmpty() || !store.isKeyRow(rows.first()))
+        return;
+    if (rows.size() == 1) {
+        tellNotSaved(rows.first(), error);
+        return;
+    }
+    const JobRow& first = store.row(rows.first());
+    m_host.tell(tr("The translations of %1\\%2 and %n other key(s) were not saved.\n\n%3\n\nThe texts are kept in the "
+                   "table, marked as not saved, so you can correct them or copy them.",
+                   nullptr, int(rows.size() - 1))
+                    .arg(first.section, first.key, error),
+                QString(), CommandHost::Icon::Critical);
+}
+
+void EditSession::tellNotSaved(int row, const QString& error)
+{
+    const JobRow& target = m_session.store().row(row);
+    m_host.tell(tr("The translation of %1\\%2 was not saved.\n\n%3\n\nThe text is kept in the table, marked as not "
+                   "saved, so you can correct it or copy it.")
+                    .arg(target.section, target.key, error),
+                QString(), CommandHost::Icon::Critical);
 }
 
 bool EditSession::editableInBox(const QString& text)
@@ -57,14 +84,12 @@ bool EditSession::commit(int row, const QString& text)
     const JobRow& target = store.row(row);
     if (text == target.translation && target.state != RowState::NotSaved)
         return true;
-    const Result written = store.setTranslation(row, text);
+    // A write that fails later, in the background, says so through writeFailed().
+    const Result written = store.commitTranslation(row, text);
     if (written)
         return true;
     emit failed(row);
-    m_host.tell(tr("The translation of %1\\%2 was not saved.\n\n%3\n\nThe text is kept in the table, marked as not "
-                   "saved, so you can correct it or copy it.")
-                    .arg(target.section, target.key, written.error()),
-                QString(), CommandHost::Icon::Critical);
+    tellNotSaved(row, written.error());
     return false;
 }
 

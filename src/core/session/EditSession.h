@@ -61,6 +61,8 @@ signals:
 private:
     void showInBox(int row, EditorPort::Cursor cursor = EditorPort::Cursor::Start);
     void rowChanged(int row);
+    void writeFailed(const QList<int>& rows, const QString& error);
+    void tellNotSaved(int row, const QString& error);
 
     JobSession& m_session;
     EditorPort& m_editor;

@@ -40,6 +40,11 @@ JobSession::JobSession(QObject* parent)
         m_detector->acceptCurrent(FileChangeDetector::Translation);
         m_translationKnown = QFileInfo(m_store->job().TranslationFile).isFile();
     });
+    // Background writes: news of the file while they run is of our own doing until they land.
+    connect(m_store, &JobStore::savingChanged, this,
+            [this](bool saving) { m_detector->hold(FileChangeDetector::Translation, saving); });
+    connect(m_store, &JobStore::changedElsewhere, this,
+            [this] { m_detector->markChanged(FileChangeDetector::Translation); });
     connect(m_history, &EditHistory::changed, this, &JobSession::historyChanged);
     connect(m_detector, &FileChangeDetector::changed, this, &JobSession::fileChanged);
     m_store->addWriteCheck([this](const QList<JobStore::Edit>& edits) { return checkOtherPrograms(edits); });
@@ -49,6 +54,8 @@ JobSession::~JobSession() = default;
 
 bool JobSession::read(const Job& job, QStringList* problems)
 {
+    // The file is read as our own commits left it.
+    m_store->finishWrites();
     JobReader::Outcome outcome = JobReader::read(job, m_options->safeMode());
     if (problems)
         *problems = outcome.problems;

@@ -25,6 +25,7 @@
 #include "mainwindow/JobFileDrop.h"
 #include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
+#include "mainwindow/SavingNotice.h"
 #include "mainwindow/SpellingTools.h"
 #include "mainwindow/WindowCommandPort.h"
 #include "models/SectionTree.h"
@@ -98,6 +99,9 @@ QAction* item(QMenu* menu, const QString& name, const QString& caption, const QK
     return action;
 }
 
+// How long an end by a signal waits for writes in flight.
+constexpr int EndWaitMilliseconds = 3000;
+
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -134,6 +138,9 @@ frmTranslator::frmTranslator(QWidget* parent)
     new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, *m_spelling, this);
     connect(new JobFileDrop(this), &JobFileDrop::dropped, this, &frmTranslator::openFilesWhenFree);
     connect(m_session, &JobSession::reloadWanted, this, &frmTranslator::reloadJob);
+    // A commit updates the window at once; its write follows on a thread of its own.
+    m_session->store().setWritesInBackground(true);
+    new SavingNotice(m_session->store(), statusBar(), this);
 }
 
 frmTranslator::~frmTranslator()
@@ -642,7 +649,9 @@ void frmTranslator::offerRecoveredRows()
 void frmTranslator::endAtOnce()
 {
     QList<RecoveryFile::Row> typed;
-    const JobStore& store = m_session->store();
+    JobStore& store = m_session->store();
+    // Commits still on their way get a moment to land; what does not is kept for recovery.
+    store.abandonWrites(tr("Quillby was ended before this was saved."), EndWaitMilliseconds);
     const int row = m_editing->currentRow();
     if (m_editing->boxChanged() && store.isKeyRow(row)) {
         const JobRow& shown = store.row(row);
@@ -729,6 +738,8 @@ void frmTranslator::addCommands(const QList<QMenu*>& menus)
 
 void frmTranslator::runCommand(Command& command)
 {
+    // Commands read the rows as the file holds them.
+    m_session->store().finishWrites();
     command.run(*m_session, *m_port);
 }
 
@@ -836,6 +847,8 @@ void frmTranslator::closeEvent(QCloseEvent* event)
 
 bool frmTranslator::mayDropUnsavedRows(const QString& question)
 {
+    // A write still running may yet fail.
+    m_session->store().finishWrites();
     const int unsaved = m_session->store().notSavedCount();
     if (unsaved == 0)
         return true;
