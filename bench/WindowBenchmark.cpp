@@ -184,7 +184,8 @@ void editCommit(const QString& folder, const SyntheticJob& job, int runs)
         // The repaint of what changed, as the user sees it: the cell, the box, the progress.
         QCoreApplication::processEvents();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        // Checked before any further event: the write and the colour belong to the key event.
+        // The write itself follows on the writer's thread.
+        window->jobStore()->finishWrites();
         if (grid->table()->TextMatrix(row, TranslationTable::TranslationColumn) != text ||
             ReadProfileValue(job.translationFile, section, key, QString()) != text)
             die("the edit did not reach the file");
@@ -204,6 +205,89 @@ void editCommit(const QString& folder, const SyntheticJob& job, int runs)
     report("edit_commit_ms_50k", commit, "ms");
     report("window_write_profile_value_ms_50k", write, "ms");
     report("edit_commit_vs_write_50k", commit / write, "ratio");
+}
+
+// Types text into the cell of a row as a user does: the first key opens the editor.
+QLineEdit* typeIntoCell(Grid* grid, int row, const QString& text)
+{
+    if (!grid->SetRow(row))
+        die("no such row");
+    grid->SetFocus();
+    QTest::keyClicks(grid, text.left(1));
+    QLineEdit* editor = grid->findChild<QLineEdit*>();
+    if (!editor)
+        die("the grid did not open its editor");
+    QTest::keyClicks(editor, text.mid(1));
+    return editor;
+}
+
+// Enter in the grid with Move After Enter on, on the 200,000-key job: until the next row is
+// current and painted (the first commit after the load on its own), until the file holds the
+// commit, and a burst of commits typed as fast as keys come.
+void commitNext(const QString& folder, const SyntheticJob& job, int runs)
+{
+    const std::unique_ptr<frmTranslator> window = openWindow(environmentFor(folder, job, "MoveDown=1\r\n"));
+    Grid* grid = window->grid();
+    JobStore* store = window->jobStore();
+    int writes = 0;
+    QObject::connect(store, &JobStore::fileWritten, [&writes] { ++writes; });
+    std::vector<double> next;
+    std::vector<double> disk;
+    const int first = int(job.keys.size() / 2);
+    // A key row followed by a key row, from row on.
+    const auto keyRowFrom = [store](int row) {
+        while (!store->isKeyRow(row) || !store->isKeyRow(row + 1))
+            ++row;
+        return row;
+    };
+    for (int i = 0; i < runs; ++i) {
+        const int row = keyRowFrom(first + 2 * i);
+        const QString text = QStringLiteral("Committed text %1").arg(i);
+        QLineEdit* editor = typeIntoCell(grid, row, text);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(editor, Qt::Key_Return);
+        while (grid->Row() != row + 1)
+            QCoreApplication::processEvents();
+        window->repaint();
+        next.push_back(double(timer.nsecsElapsed()) / 1e6);
+        store->finishWrites();
+        disk.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (ReadProfileValue(job.translationFile, store->row(row).section, store->row(row).key, QString()) != text)
+            die("the commit did not reach the file");
+        if (!QTest::qWaitFor([&] { return !grid->findChild<QLineEdit*>(); }))
+            die("the editor stayed open");
+    }
+    report("commit_next_first_ms_200k", next.front(), "ms");
+    report("commit_next_ms_200k", median(next), "ms");
+    report("commit_next_first_vs_median_200k", next.front() / median(next), "ratio");
+    report("commit_to_disk_ms_200k", median(disk), "ms");
+
+    // The burst: each commit as soon as the window takes keys again.
+    constexpr int Burst = 50;
+    int burstFirst = first + 2 * runs + 10;
+    while (!store->isKeyRow(burstFirst) || store->row(burstFirst).section != store->row(burstFirst + Burst).section)
+        ++burstFirst;
+    writes = 0;
+    QElapsedTimer burst;
+    for (int i = 0; i < Burst; ++i) {
+        QLineEdit* editor = typeIntoCell(grid, burstFirst + i, QStringLiteral("Burst %1").arg(i));
+        if (i == 0)
+            burst.start();
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The closed editor goes away at the next turn of the event loop, before a real next key.
+        if (!QTest::qWaitFor([&] { return !grid->findChild<QLineEdit*>(); }))
+            die("the editor stayed open");
+    }
+    store->finishWrites();
+    const double burstMs = double(burst.nsecsElapsed()) / 1e6;
+    for (int i = 0; i < Burst; ++i) {
+        const JobRow& row = store->row(burstFirst + i);
+        if (ReadProfileValue(job.translationFile, row.section, row.key, QString()) != QStringLiteral("Burst %1").arg(i))
+            die("a commit of the burst is not in the file");
+    }
+    report("commit_burst_writes_200k", writes, "writes");
+    report("commit_burst_ms_200k", burstMs, "ms");
 }
 
 // Process start to the first whole frame with the job loaded, as a child prints it: the median
@@ -284,10 +368,15 @@ int main(int argc, char* argv[])
     QDir().mkpath(medium);
     const SyntheticJob job200k = generateJob(large, 800, 250);
     const SyntheticJob job50k = generateJob(medium, 200, 250);
+    if (argc == 2 && std::strcmp(argv[1], "--commit") == 0) {
+        commitNext(large, job200k, 20);
+        return 0;
+    }
 
     startup(dir.path(), 15);
     windowLoad(large, job200k, 5);
     report("window_peak_rss_200k", childPeakRssMb(large, job200k), "MB");
     editCommit(medium, job50k, 9);
+    commitNext(large, job200k, 20);
     return 0;
 }
