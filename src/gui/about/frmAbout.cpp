@@ -109,13 +109,15 @@ frmAbout::frmAbout(const QStringList& dataFolders, QWidget* owner)
 
 void frmAbout::openPage()
 {
-    if (!UrlOpener::open(m_programPage)) {
+    const bool opened = UrlOpener::open(m_programPage);
+    accept();
+    // Said over the window the box belonged to, which takes the keyboard back after it.
+    if (!opened) {
         const QString where = m_programPage.isLocalFile() ? QDir::toNativeSeparators(m_programPage.toLocalFile())
                                                           : m_programPage.toString();
-        MessageBox::show(this, tr("No program could open this page. It is:\n%1").arg(where), QString(), QMessageBox::Ok,
-                         QMessageBox::Warning);
+        MessageBox::show(parentWidget(), tr("No program could open this page. It is:\n%1").arg(where), QString(),
+                         QMessageBox::Ok, QMessageBox::Warning);
     }
-    accept();
 }
 
 void frmAbout::setLinkBold(bool bold)
