@@ -244,6 +244,7 @@ void frmTranslator::buildControls()
     m_txtOriginal->setFocusPolicy(Qt::ClickFocus);
     m_txtOriginal->setStyleSheet(BoxLook);
     m_txtOriginal->setAccessibleName(tr("Original text"));
+    m_txtOriginal->setAccessibleDescription(tr("The original text of the current key, read-only"));
     sourcesLayout->addWidget(m_txtOriginal, 1);
 
     m_txtTrans = new QPlainTextEdit(m_client);
