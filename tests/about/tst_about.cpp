@@ -8,6 +8,7 @@
 #include "app/UrlOpener.h"
 #include "mainwindow/frmTranslator.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -103,19 +104,24 @@ private slots:
         QCOMPARE(url, expected == QStringLiteral("<guide>") ? QUrl::fromLocalFile(path) : QUrl(expected));
     }
 
-    void theLinkOpensWithAnyButton_data()
+    void theLinkOpensWithAnyButtonOrKey_data()
     {
-        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::MouseButton>("button"); // NoButton: Tab to the link, then the key
+        QTest::addColumn<int>("key");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("left") << Qt::LeftButton << true;
-        QTest::newRow("right") << Qt::RightButton << true;
-        QTest::newRow("middle") << Qt::MiddleButton << true;
-        QTest::newRow("left, the page cannot open") << Qt::LeftButton << false;
+        QTest::newRow("left") << Qt::LeftButton << 0 << true;
+        QTest::newRow("right") << Qt::RightButton << 0 << true;
+        QTest::newRow("middle") << Qt::MiddleButton << 0 << true;
+        QTest::newRow("left, the page cannot open") << Qt::LeftButton << 0 << false;
+        QTest::newRow("Enter") << Qt::NoButton << int(Qt::Key_Return) << true;
+        QTest::newRow("Space") << Qt::NoButton << int(Qt::Key_Space) << true;
+        QTest::newRow("Enter, the page cannot open") << Qt::NoButton << int(Qt::Key_Return) << false;
     }
 
-    void theLinkOpensWithAnyButton()
+    void theLinkOpensWithAnyButtonOrKey()
     {
         QFETCH(Qt::MouseButton, button);
+        QFETCH(int, key);
         QFETCH(bool, opens);
         test::MessageRecorder messages;
         OpenedUrls opened(opens);
@@ -126,14 +132,29 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         auto* link = about.findChild<QLabel*>(QStringLiteral("lblDescription"));
 
-        QTest::mousePress(link, button);
-        QVERIFY(link->font().bold());
-        QVERIFY(opened.urls.isEmpty());
-        QTest::mouseRelease(link, button);
-        QVERIFY(!link->font().bold());
+        if (button == Qt::NoButton) {
+            // OK has the focus, so that Enter closes the box; Tab reaches the link.
+            QTRY_VERIFY(about.findChild<QPushButton*>(QStringLiteral("cmdOK"))->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_VERIFY(link->hasFocus());
+            QVERIFY(!QAccessible::queryAccessibleInterface(link)->text(QAccessible::Name).isEmpty());
+            QTest::keyClick(link, Qt::Key(key));
+        } else {
+            QTest::mousePress(link, button);
+            QVERIFY(link->font().bold());
+            QVERIFY(opened.urls.isEmpty());
+            QTest::mouseRelease(link, button);
+            QVERIFY(!link->font().bold());
+        }
         QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(guide)});
         QVERIFY(!about.isVisible());
-        QVERIFY(messages.messages.isEmpty());
+        // A page that no program opens is said to be so, with where it is.
+        if (opens) {
+            QVERIFY(messages.messages.isEmpty());
+        } else {
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY(messages.messages[0].text.contains(QDir::toNativeSeparators(guide)));
+        }
     }
 
     void closes_data()

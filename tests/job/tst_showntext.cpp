@@ -43,6 +43,26 @@ private slots:
         }
     }
 
+    // A tooltip reads tags; the text it shows never is one.
+    void toolTipsShowTheTextAsItIs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString plain = QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("plain") << QStringLiteral("Open a file") << plain.arg(QStringLiteral("Open a file"));
+        QTest::newRow("a tag and an entity") << QStringLiteral("<b>Open</b> &amp;\n  here")
+                                             << plain.arg(QStringLiteral("&lt;b&gt;Open&lt;/b&gt; &amp;amp;\n  here"));
+        QTest::newRow("long") << QString(ShownText::ShortenedSize + 5, QLatin1Char('x'))
+                              << plain.arg(QString(ShownText::ShortenedSize, QLatin1Char('x')) + QChar(0x2026));
+    }
+
+    void toolTipsShowTheTextAsItIs()
+    {
+        QFETCH(QString, text);
+        QTEST(ShownText::forToolTip(text), "expected");
+    }
+
     void aCutNeverSplitsASurrogatePair()
     {
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");

@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(caption(m_window.get(), "menFile"), QStringLiteral("File"));
 
         action(m_window.get(), QStringLiteral("menLangList1"))->trigger();
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Traduttore"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("it.lng \u2014 Traduttore"));
         QCOMPARE(caption(m_window.get(), "menFile"), QStringLiteral("&Archivio"));
         QCOMPARE(m_window->findChild<QMenu*>(QStringLiteral("menFile"))->title(), QStringLiteral("&Archivio"));
         QCOMPARE(caption(m_window.get(), "menWhere1"), QStringLiteral("Cerca nella &traduzione"));
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(languageItems(m_window.get()), (strings({"English*", "Italiano"})));
         QCOMPARE(caption(m_window.get(), "menFile"),
                  englishFile ? QStringLiteral("File") : QStringLiteral("&Archivio"));
-        QCOMPARE(m_window->windowTitle(), englishFile ? QStringLiteral("Quillby") : QStringLiteral("Traduttore"));
+        QCOMPARE(m_window->caption(), englishFile ? QStringLiteral("Quillby") : QStringLiteral("Traduttore"));
 
         m_window->close();
         QCOMPARE(setting(m_job->settings(), QStringLiteral("LangFile")), QStringLiteral("English"));
@@ -247,7 +247,8 @@ private slots:
         m_job->writeSettings(stored);
         writeLanguage(*m_job, QStringLiteral("Italiano"), italian);
         QVERIFY(startWindow());
-        QTEST(m_window->windowTitle(), "title");
+        QTEST(m_window->caption(), "title");
+        QVERIFY(m_window->windowTitle().endsWith(QStringLiteral(" \u2014 ") + m_window->caption()));
         QTEST(caption(m_window.get(), "menFile"), "fileMenu");
         QTEST(languageItems(m_window.get()), "items");
         m_window->close();

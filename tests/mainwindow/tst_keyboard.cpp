@@ -374,7 +374,7 @@ private slots:
     {
         QFETCH(bool, treeShown);
         QFETCH(Qt::Key, key);
-        start(treeShown ? "TreeView=1\r\n" : "");
+        start(QByteArray(treeShown ? "TreeView=1\r\n" : "") + "ReferencePane=0\r\n");
         const Qt::KeyboardModifiers shift = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
         focus(grid());
         QTest::keyClick(grid(), key, shift);
@@ -387,6 +387,101 @@ private slots:
             QVERIFY(grid()->hasFocus());
         // The Original box is left out of the round, but a click still reaches it to copy from.
         QCOMPARE(originalBox()->focusPolicy(), Qt::ClickFocus);
+    }
+
+    // Tab goes round every pane shown, in reading order; Shift+Tab goes back, except that from
+    // the grid both keys go to the box.
+    void tabGoesRoundThePanes_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("forward");  // from the grid, Tab after Tab, back to the grid
+        QTest::addColumn<QStringList>("backward"); // from the reference or the box, Shift+Tab after Shift+Tab
+        const QString tree = QStringLiteral("TV");
+        const QString grid = QStringLiteral("Grid");
+        const QString box = QStringLiteral("txtTrans");
+        const QString reference = QStringLiteral("txtReference");
+        QTest::newRow("all shown") << QByteArray("TreeView=1\r\n") << QStringList{grid, box, reference, tree, grid}
+                                   << QStringList{reference, box, grid, box};
+        QTest::newRow("no tree") << QByteArray() << QStringList{grid, box, reference, grid}
+                                 << QStringList{reference, box, grid, box};
+        QTest::newRow("no reference pane") << QByteArray("TreeView=1\r\nReferencePane=0\r\n")
+                                           << QStringList{grid, box, tree, grid} << QStringList{box, grid, box};
+    }
+
+    void tabGoesRoundThePanes()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, forward);
+        QFETCH(QStringList, backward);
+        start(settings);
+        const auto walk = [](QWidget* from, Qt::Key key, qsizetype steps) {
+            QStringList reached{from->objectName()};
+            for (qsizetype i = 0; i < steps; ++i) {
+                QWidget* focused = QApplication::focusWidget();
+                QTest::keyClick(focused, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                if (!QTest::qWaitFor([focused] { return QApplication::focusWidget() != focused; }))
+                    break;
+                reached << QApplication::focusWidget()->objectName();
+            }
+            return reached;
+        };
+        focus(grid());
+        QCOMPARE(walk(grid(), Qt::Key_Tab, forward.size() - 1), forward);
+        QWidget* last = m_window->findChild<QWidget*>(backward.first());
+        focus(last);
+        QCOMPARE(walk(last, Qt::Key_Backtab, backward.size() - 1), backward);
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
+    }
+
+    // The right-click menus open from the keyboard too, where the current cell, node or
+    // cursor is, whether the window's Menu key or Shift+F10 asks.
+    void theKeyboardOpensTheContextMenus_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        for (const auto& [control, menu] :
+             {std::pair{"Grid", "GridMenu"}, std::pair{"TV", "GridMenu"}, std::pair{"txtTrans", "BoxMenu"}}) {
+            QTest::addRow("%s, Shift+F10", control)
+                << QString::fromLatin1(control) << int(Qt::Key_F10) << QString::fromLatin1(menu);
+            QTest::addRow("%s, Menu key", control)
+                << QString::fromLatin1(control) << int(Qt::Key_Menu) << QString::fromLatin1(menu);
+            QTest::addRow("%s, the window system's Menu key", control)
+                << QString::fromLatin1(control) << 0 << QString::fromLatin1(menu);
+        }
+    }
+
+    void theKeyboardOpensTheContextMenus()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        start("TreeView=1\r\n");
+        QVERIFY(grid()->SetRow(7));
+        auto* target = m_window->findChild<QWidget*>(control);
+        focus(target);
+        // Far from the current item: the menu must not open where the pointer is.
+        const QPoint pointer(2, 2);
+        if (key == 0) {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, pointer, target->mapToGlobal(pointer));
+            QCoreApplication::sendEvent(target, &event);
+        } else {
+            QTest::keyClick(target, Qt::Key(key), key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        QMenu* opened = nullptr;
+        QTRY_VERIFY((opened = m_window->findChild<QMenu*>(menu)) && opened->isVisible());
+        QVERIFY(!m_window->menuBar()->activeAction()); // Shift+F10 is not F10
+        QRect current;
+        if (auto* view = qobject_cast<QAbstractItemView*>(target))
+            current = QRect(view->viewport()->mapToGlobal(view->visualRect(view->currentIndex()).topLeft()),
+                            view->visualRect(view->currentIndex()).size());
+        else
+            current = QRect(box()->viewport()->mapToGlobal(box()->cursorRect().topLeft()), box()->cursorRect().size());
+        QVERIFY2(current.contains(opened->pos()),
+                 qPrintable(QStringLiteral("menu at %1,%2").arg(opened->x()).arg(opened->y())));
+        opened->close();
+        QCOMPARE(grid()->Row(), 7);
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
     }
 
     void treeKeysMoveTheGrid_data()

@@ -5,6 +5,8 @@
 #include "app/Twips.h"
 #include "grid/Grid.h"
 #include "ini/ProfileAccess.h"
+#include "mainwindow/FileChangedBar.h"
+#include "mainwindow/ReviewTools.h"
 #include "mainwindow/frmTranslator.h"
 #include "models/SectionTree.h"
 #include "splitter/xSplitter.h"
@@ -36,6 +38,23 @@ QAction* action(QWidget* window, const QString& name)
 QString setting(const QString& settingsFile, const QString& key)
 {
     return ReadProfileValue(settingsFile, QStringLiteral("frmTranslator"), key, QStringLiteral("<absent>"));
+}
+
+// The controls a screen reader can reach and focus, found the way it finds them: down the
+// accessibility tree from the window. Items of the grid and the tree are their views' own.
+void focusableControls(QAccessibleInterface* node, QList<QAccessibleInterface*>& found)
+{
+    if (!node || node->state().invisible)
+        return;
+    QObject* object = node->object();
+    if (!object || !object->isWidgetType())
+        return;
+    if (node->state().focusable)
+        found << node;
+    if (node->role() == QAccessible::Table || node->role() == QAccessible::Tree)
+        return;
+    for (int i = 0; i < node->childCount(); ++i)
+        focusableControls(node->child(i), found);
 }
 
 } // namespace
@@ -107,6 +126,97 @@ private slots:
             QVERIFY2(panel, name);
             QCOMPARE_NE(QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name), panel->text());
         }
+    }
+
+    void theAccessibilityTreeNamesEveryFocusableControl()
+    {
+        m_job->writeSettings("TreeView=1\r\n");
+        QVERIFY(startWindow());
+        m_window->reviewTools()->changedBar()->showChange(FileChangeDetector::Translation, m_job->translation());
+        QTRY_VERIFY(m_window->reviewTools()->changedBar()->isVisible());
+        QList<QAccessibleInterface*> controls;
+        focusableControls(QAccessible::queryAccessibleInterface(m_window.get()), controls);
+        QStringList names;
+        QStringList unnamed;
+        for (QAccessibleInterface* control : std::as_const(controls)) {
+            const QString name = control->text(QAccessible::Name).trimmed();
+            (name.isEmpty() ? unnamed : names) << control->object()->objectName() + QLatin1Char(':') + name;
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        // Every part the keyboard works in is there, by what it is.
+        for (const char* expected : {"TV:Sections", "Grid:Keys", "txtTrans:Translation",
+                                     "txtReference:Reference (Deutsch)", ":Load Again", ":Dismiss"})
+            QVERIFY2(names.contains(QString::fromUtf8(expected)), qPrintable(names.join(QStringLiteral(", "))));
+        // What only shows is named too, and says what it holds.
+        for (const char* name : {"lblFindings", "StatusBarPanel1", "StatusBarPanel2", "FileChangedBar"}) {
+            QAccessibleInterface* shown =
+                QAccessible::queryAccessibleInterface(m_window->findChild<QWidget*>(QString::fromLatin1(name)));
+            QVERIFY2(shown && !shown->text(QAccessible::Name).isEmpty(), name);
+            if (QString::fromLatin1(name) != QStringLiteral("StatusBarPanel2"))
+                QVERIFY2(!shown->text(QAccessible::Description).isEmpty(), name);
+        }
+    }
+
+    void theTitleNamesTheJob()
+    {
+        m_job->writeSettings();
+        QVERIFY(startWindow());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("it.lng \u2014 Quillby"));
+        // Another job's file, loaded: its name; the path label still names the row.
+        const QString other = m_job->path(QStringLiteral("Italiano.lng"));
+        QVERIFY(test::writeBytes(other, test::JobFixture::TranslationBytes));
+        m_window->useJobFiles(m_job->original(), other, m_job->reference());
+        QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("Italiano.lng \u2014 Quillby"));
+        QVERIFY(grid()->SetRow(2));
+        QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("LabelPath"))->text(), QStringLiteral("General\\Title"));
+    }
+
+    void theReferencePaneShowsTheWholeReference_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("withReference");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("on by default with a reference") << QByteArray() << true << true;
+        QTest::newRow("turned off") << QByteArray("ReferencePane=0\r\n") << true << false;
+        QTest::newRow("no reference") << QByteArray() << false << false;
+    }
+
+    void theReferencePaneShowsTheWholeReference()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, withReference);
+        QFETCH(bool, shown);
+        // A reference longer than the status bar shows, with what a tooltip would take for a tag.
+        const QString longText = QStringLiteral("<b>Hauptfenster</b> ") + QString(1200, QLatin1Char('x'));
+        QVERIFY(test::writeBytes(m_job->reference(), "[General]\r\nTitle=" + longText.toUtf8() + "\r\n"));
+        if (!withReference)
+            QVERIFY(QFile::remove(m_job->reference()));
+        m_job->writeSettings(settings);
+        QVERIFY(startWindow());
+        auto* pane = m_window->findChild<QWidget*>(QStringLiteral("ReferencePane"));
+        auto* box = m_window->findChild<QPlainTextEdit*>(QStringLiteral("txtReference"));
+        auto* panel = m_window->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"));
+        QAction* item = action(m_window.get(), QStringLiteral("menReferencePane"));
+        QCOMPARE(pane->isVisible(), shown);
+        QCOMPARE(item->isChecked(), !settings.contains("=0"));
+        QVERIFY(grid()->SetRow(2));
+        if (withReference) {
+            QCOMPARE(box->toPlainText(), longText);
+            QVERIFY(box->isReadOnly());
+            QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("lblReference"))->text(),
+                     QStringLiteral("Reference (Deutsch)"));
+            // The status bar's panel as it was, with the whole text in its tooltip, as text.
+            QCOMPARE(panel->text().size(), 1001);
+            QVERIFY(panel->toolTip().contains(longText.toHtmlEscaped()));
+        }
+
+        // The item turns the pane on and off, and the choice is kept.
+        item->trigger();
+        QCOMPARE(pane->isVisible(), withReference && !shown);
+        QVERIFY(grid()->hasFocus() || !pane->isAncestorOf(QApplication::focusWidget()));
+        const QString kept = item->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        closeWindow();
+        QCOMPARE(setting(m_job->settings(), QStringLiteral("ReferencePane")), kept);
     }
 
     void everySeparatorIsAPlainLine()
@@ -209,7 +319,7 @@ private slots:
         QCOMPARE(loads.count(), 1);
         QCOMPARE(window.grid()->Rows(), 9);
         QCOMPARE(window.grid()->TextMatrix(2, 1), QStringLiteral("Finestra principale"));
-        QCOMPARE(window.windowTitle(), QStringLiteral("Quillby"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("it.lng \u2014 Quillby"));
         QVERIFY(window.grid()->hasFocus());
     }
 

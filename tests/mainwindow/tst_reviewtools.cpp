@@ -13,6 +13,7 @@
 #include "review/JobProgress.h"
 #include "session/JobSession.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -361,6 +362,37 @@ private slots:
         QVERIFY(!action("menIdentical")->isChecked());
         QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::UntranslatedColour);
         QCOMPARE(panel(), s("2 of 5 translated (40.0%)"));
+    }
+
+    // The line under the box says in words what the row's marks and tooltips say, for the row
+    // that Next Warning reaches, and follows its writes.
+    void theFindingsLineSaysWhyInWords()
+    {
+        restart(JobFixture::OriginalBytes, JobFixture::translationWithLine("Finestra principale", "Finestra:"));
+        auto* line = m_window->findChild<QLabel*>(s("lblFindings"));
+        const auto description = [line] {
+            return QAccessible::queryAccessibleInterface(line)->text(QAccessible::Description);
+        };
+        QVERIFY(grid()->SetRow(7));
+        QCOMPARE(line->text(), QString());
+        QCOMPARE(description(), s("Nothing found in this key"));
+
+        keyInGrid(Qt::Key_W);
+        QCOMPARE(grid()->Row(), 2);
+        const QString colon = s("The translation ends with a colon and the original does not.");
+        QCOMPARE(line->text(), colon);
+        QCOMPARE(description(), colon);
+
+        typeInCell(2, s("Finestra"));
+        QVERIFY(grid()->SetRow(2));
+        QCOMPARE(line->text(), QString());
+
+        // A write that fails is said to have failed, there too.
+        QVERIFY(QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner));
+        typeInCell(2, s("Titolo:"));
+        QVERIFY(grid()->SetRow(2));
+        QVERIFY2(line->text().startsWith(s("Not saved: ")) && line->text().endsWith(colon), qPrintable(line->text()));
+        QVERIFY(description().contains(QLatin1Char('\n'))); // one finding a line
     }
 
     void filtersHideRowsButKeepThem()

@@ -35,4 +35,12 @@ QString forMessage(const QString& text)
     return shown.join(QLatin1Char('\n'));
 }
 
+QString forToolTip(const QString& text)
+{
+    if (text.isEmpty())
+        return QString();
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
+        .arg(shortened(text, ShortenedSize).toHtmlEscaped());
+}
+
 } // namespace quillby::ShownText

@@ -22,4 +22,8 @@ QString shortened(const QString& text, qsizetype limit);
 // past the last that fits are left out with their number stated.
 QString forMessage(const QString& text);
 
+// A text for a tooltip, which would read "<b>" in it as a tag: shown as plain text with its
+// line breaks and spaces, shortened past ShortenedSize; "" for "".
+QString forToolTip(const QString& text);
+
 } // namespace quillby::ShownText

@@ -21,8 +21,9 @@ public:
         FindInTranslation,
         SafeMode,
         TreeView,
+        ReferencePane, // shown while the job has a reference
     };
-    static constexpr int ToggleCount = 4;
+    static constexpr int ToggleCount = 5;
 
     explicit SessionOptions(QObject* parent = nullptr);
 
@@ -47,7 +48,7 @@ signals:
     void languageChanged(const QString& language);
 
 private:
-    bool m_on[ToggleCount] = {true, true, false, false};
+    bool m_on[ToggleCount] = {true, true, false, false, true};
     RowFilter::Mode m_filter = RowFilter::All;
     QString m_language = QStringLiteral("English");
 };

@@ -55,4 +55,35 @@ QString ofJob(const JobStore& store)
     return guess(store.job().TranslationFile, value);
 }
 
+QString ofReference(JobStore& store)
+{
+    if (!Job::isChosen(store.job().ReferenceFile))
+        return QString();
+    QString value;
+    for (int row = 1; row <= store.rowCount(); ++row) {
+        const JobRow& target = store.row(row);
+        if (target.isKey() && target.key.trimmed().compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) == 0) {
+            value = store.referenceText(row);
+            break;
+        }
+    }
+    return guess(store.job().ReferenceFile, value);
+}
+
+QString displayName(const QString& code)
+{
+    if (code.isEmpty())
+        return QString();
+    const QLocale locale(code);
+    if (locale.language() == QLocale::C)
+        return QString();
+    QString name = locale.nativeLanguageName();
+    if (name.isEmpty())
+        name = QLocale::languageToString(locale.language());
+    // Some languages write their own names in lower case ("italiano"); a caption starts with a capital.
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
 } // namespace quillby::TargetLanguage

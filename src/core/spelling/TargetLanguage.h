@@ -17,6 +17,14 @@ QString guess(const QString& translatedPath, const QString& languageValue = QStr
 // The language of the job's translated file: its LANGUAGE= key among the rows, else its name.
 QString ofJob(const JobStore& store);
 
+// The language of the job's reference file, guessed as ofJob guesses the translated file's:
+// its LANGUAGE= value, else its name. "" without a reference.
+QString ofReference(JobStore& store);
+
+// A code's language by its own name, capitalised as a caption ("Deutsch", "Italiano"), or ""
+// for "" or a code no language has.
+QString displayName(const QString& code);
+
 // The code for one name or code, or "".
 QString fromName(const QString& name);
 

@@ -6,7 +6,9 @@
 #include "app/Twips.h"
 #include "app/UrlOpener.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -84,6 +86,11 @@ frmAbout::frmAbout(const QStringList& dataFolders, QWidget* owner)
     }
     m_lblDescription->installEventFilter(this);
     design(m_lblDescription, 960, 780, DesignWidth - 1080, 330);
+    // Reached with Tab after OK, and opened with Enter or Space, as a link in a browser is.
+    m_lblDescription->setFocusPolicy(Qt::TabFocus);
+    m_lblDescription->setAccessibleName(tr("User guide"));
+    m_lblDescription->setAccessibleDescription(tr("Opens %1").arg(m_programPage.toString()));
+    m_lblDescription->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted palette(highlight); }"));
 
     // Line1 is the first element of a control array of lines, hence its index.
     const int lineTop = 1290;
@@ -96,6 +103,21 @@ frmAbout::frmAbout(const QStringList& dataFolders, QWidget* owner)
     cmdOK->setDefault(true);
     design(cmdOK, DesignWidth - 1185 - 240, 1470, 1185, 375);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(cmdOK, m_lblDescription);
+    cmdOK->setFocus();
+}
+
+void frmAbout::openPage()
+{
+    const bool opened = UrlOpener::open(m_programPage);
+    accept();
+    // Said over the window the box belonged to, which takes the keyboard back after it.
+    if (!opened) {
+        const QString where = m_programPage.isLocalFile() ? QDir::toNativeSeparators(m_programPage.toLocalFile())
+                                                          : m_programPage.toString();
+        MessageBox::show(parentWidget(), tr("No program could open this page. It is:\n%1").arg(where), QString(),
+                         QMessageBox::Ok, QMessageBox::Warning);
+    }
 }
 
 void frmAbout::setLinkBold(bool bold)
@@ -114,10 +136,15 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::MouseButtonRelease) {
             setLinkBold(false);
-            // Whether or not the page opens, the box has done its part: nothing is reported.
-            UrlOpener::open(m_programPage);
-            accept();
+            openPage();
             return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                openPage();
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

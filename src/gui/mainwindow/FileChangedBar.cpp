@@ -56,6 +56,9 @@ FileChangedBar::FileChangedBar(QWidget* parent)
     QAction* dismiss = addAction(tr("Dismiss"));
     dismiss->setObjectName(QStringLiteral("cmdDismissChanged"));
     connect(dismiss, &QAction::triggered, this, &QWidget::hide);
+    // A toolbar's buttons are left out of the Tab round; these two are the bar's answer.
+    for (QAction* answer : {reload, dismiss})
+        widgetForAction(answer)->setFocusPolicy(Qt::TabFocus);
     hide();
 }
 
@@ -102,6 +105,7 @@ void FileChangedBar::refresh()
     else
         m_text->setText(tr("Another program changed the translated file %1. Load the job again to see the changes.")
                             .arg(name(m_translationPath)));
+    setAccessibleDescription(m_text->text());
 }
 
 } // namespace quillby

@@ -116,8 +116,12 @@ void RowEditing::showCurrentRow()
     JobStore& store = m_session.store();
     m_controls.path->setText(m_session.pathOf(row));
     showText(m_controls.original, store.isRow(row) ? store.row(row).original : QString(), false);
-    m_controls.reference->setText(
-        store.isKeyRow(row) ? ShownText::shortened(store.referenceText(row), ShownText::CellLimit) : QString());
+    const QString reference = store.isKeyRow(row) ? store.referenceText(row) : QString();
+    m_controls.reference->setText(ShownText::shortened(reference, ShownText::CellLimit));
+    m_controls.reference->setToolTip(ShownText::forToolTip(reference));
+    showText(m_controls.referenceBox, reference, false);
+    // Read-only, but moved in and selected from the keyboard, to be read and copied.
+    m_controls.referenceBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 }
 
 void RowEditing::enterPressed(int keyCode)

@@ -35,7 +35,8 @@ public:
         QLabel* path;
         QPlainTextEdit* original;
         QPlainTextEdit* translation;
-        QLabel* reference;
+        QLabel* reference;            // the status bar's panel: one line
+        QPlainTextEdit* referenceBox; // the reference pane: the whole text
     };
 
     RowEditing(const Controls& controls, JobSession& session, CommandHost& host, QWidget* window);

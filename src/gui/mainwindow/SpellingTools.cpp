@@ -142,6 +142,7 @@ void SpellingTools::recheck()
 {
     if (m_highlighter)
         m_highlighter->rehighlight();
+    emit checkChanged();
 }
 
 } // namespace quillby

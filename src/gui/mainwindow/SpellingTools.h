@@ -36,6 +36,10 @@ public:
     // word there is spelled right.
     void addBoxItems(QMenu* menu, const QPoint& at);
 
+signals:
+    // The dictionary, or the words it takes, changed: what is misspelled may have too.
+    void checkChanged();
+
 private:
     void afterLoad();
     QString boxOriginal() const;

@@ -92,12 +92,12 @@ void WindowCommandPort::setPanesVisible(bool visible)
 
 QString WindowCommandPort::caption() const
 {
-    return m_window.windowTitle();
+    return m_window.caption();
 }
 
 void WindowCommandPort::setCaption(const QString& caption)
 {
-    m_window.setWindowTitle(caption);
+    m_window.setCaption(caption);
 }
 
 void WindowCommandPort::setCurrentRow(int row)

@@ -22,7 +22,9 @@
 #include "localisation/TranslateForm.h"
 #include "mainwindow/ContextMenus.h"
 #include "mainwindow/FindCommand.h"
+#include "mainwindow/FindingsLine.h"
 #include "mainwindow/JobFileDrop.h"
+#include "mainwindow/ReferencePane.h"
 #include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
 #include "mainwindow/SavingNotice.h"
@@ -32,6 +34,7 @@
 #include "session/JobLoader.h"
 #include "session/JobSession.h"
 #include "session/RecoveryKeeper.h"
+#include "spelling/TargetLanguage.h"
 #include "splitter/xSplitter.h"
 
 #include <QActionGroup>
@@ -39,6 +42,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -116,7 +120,7 @@ frmTranslator::frmTranslator(QWidget* parent)
     , m_port(std::make_unique<WindowCommandPort>(*this))
 {
     setObjectName(QStringLiteral("frmTranslator"));
-    setWindowTitle(MessageBox::applicationTitle());
+    setCaption(MessageBox::applicationTitle());
     setWindowIcon(ProgramIcon::icon());
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(8.25);
@@ -128,14 +132,22 @@ frmTranslator::frmTranslator(QWidget* parent)
     // The table and the tree show the session's rows from its first load on.
     m_grid->table()->setSession(m_session);
     m_tree->setSession(m_session);
-    m_editing = new RowEditing({m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel},
-                               *m_session, *m_port, this);
+    m_editing = new RowEditing(
+        {m_grid, m_treeView, m_tree, m_labelPath, m_txtOriginal, m_txtTrans, m_statusPanel, m_reference->box()},
+        *m_session, *m_port, this);
     m_review = new ReviewTools(
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
         *m_session, *m_editing, *m_port, [this] { reloadJob(); });
     m_find = new FindCommand(*m_session, m_grid, m_editing, this);
     m_spelling = new SpellingTools(m_txtTrans, statusBar(), *m_session, *m_editing, this);
-    new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, *m_spelling, this);
+    new ContextMenus({m_grid, m_treeView, m_txtTrans}, m_session->store(), *m_editing, *m_spelling, this);
+    new FindingsLine(m_findings, m_grid, *m_session, *m_spelling, this);
+    connect(m_session, &JobSession::loaded, this, &frmTranslator::showReferencePane);
+    connect(&m_session->options(), &SessionOptions::toggled, this, [this](SessionOptions::Option option) {
+        if (option == SessionOptions::ReferencePane)
+            showReferencePane();
+    });
+    setTabOrders();
     connect(new JobFileDrop(this), &JobFileDrop::dropped, this, &frmTranslator::openFilesWhenFree);
     connect(m_session, &JobSession::reloadWanted, this, &frmTranslator::reloadJob);
     // A commit updates the window at once; its write follows on a thread of its own.
@@ -221,7 +233,16 @@ void frmTranslator::buildControls()
     m_labelPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     design(m_labelPath, 0, 0, 7000, 285);
 
-    m_txtOriginal = new QPlainTextEdit(m_client);
+    // The reference stands beside the original, the two texts the translation is made from; it
+    // costs the grid no height.
+    auto* sources = new QWidget(m_client);
+    sources->setObjectName(QStringLiteral("SourceTexts"));
+    design(sources, 0, 330, 7000, 1000);
+    auto* sourcesLayout = new QHBoxLayout(sources);
+    sourcesLayout->setContentsMargins(0, 0, 0, 0);
+    sourcesLayout->setSpacing(Twips::toPixelsX(45));
+
+    m_txtOriginal = new QPlainTextEdit(sources);
     m_txtOriginal->setObjectName(QStringLiteral("txtOriginal"));
     m_txtOriginal->setFont(arial());
     m_txtOriginal->setReadOnly(true);
@@ -229,8 +250,9 @@ void frmTranslator::buildControls()
     // reaches it, to copy from.
     m_txtOriginal->setFocusPolicy(Qt::ClickFocus);
     m_txtOriginal->setStyleSheet(BoxLook);
-    design(m_txtOriginal, 0, 330, 7000, 1000);
     m_txtOriginal->setAccessibleName(tr("Original text"));
+    m_txtOriginal->setAccessibleDescription(tr("The original text of the current key, read-only"));
+    sourcesLayout->addWidget(m_txtOriginal, 1);
 
     m_txtTrans = new QPlainTextEdit(m_client);
     m_txtTrans->setObjectName(QStringLiteral("txtTrans"));
@@ -242,8 +264,24 @@ void frmTranslator::buildControls()
     m_txtTrans->setAccessibleDescription(
         tr("Enter writes it to the translated file; Ctrl+Enter also moves to the next key"));
 
+    m_findings = new QLabel(m_client);
+    m_findings->setObjectName(QStringLiteral("lblFindings"));
+    m_findings->setFont(arial());
+    m_findings->setTextFormat(Qt::PlainText);
+    // One line, as the path label, so that the grid keeps its height; and as it, a new text
+    // must not lay out the window again.
+    m_findings->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    design(m_findings, 0, 2420, 7000, 285);
+    m_findings->setAccessibleName(tr("Findings"));
+
+    m_reference = new ReferencePane(sources);
+    m_reference->setFont(arial());
+    m_reference->box()->setStyleSheet(BoxLook);
+    m_reference->hide();
+    sourcesLayout->addWidget(m_reference, 1);
+
     m_grid = new Grid(m_client);
-    design(m_grid, 0, 2420, 7000, 3500);
+    design(m_grid, 0, 2750, 7000, 3200);
     m_grid->installEventFilter(this);
     m_grid->setAccessibleName(tr("Keys"));
     m_grid->setAccessibleDescription(
@@ -261,6 +299,7 @@ void frmTranslator::buildControls()
     m_statusPanel->setTextFormat(Qt::PlainText);
     m_statusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusPanel->setAccessibleName(tr("Reference translation"));
+    m_statusPanel->setAccessibleDescription(tr("The reference translation of the current key"));
     bar->addWidget(m_statusPanel, 1);
 }
 
@@ -338,6 +377,8 @@ void frmTranslator::buildMenus()
     english->setChecked(true);
     connect(english, &QAction::triggered, this, [this] { chooseLanguage(0); });
     m_menLangList = {english};
+    QAction* referencePane = item(options, QStringLiteral("menReferencePane"), tr("Show Reference Pane"));
+    bindToggle(referencePane, SessionOptions::ReferencePane);
 
     QMenu* tools = addMenu(nullptr, QStringLiteral("menTools"), QStringLiteral("Tools"));
     tools->menuAction()->setVisible(false);
@@ -484,6 +525,7 @@ bool frmTranslator::startUp(const Environment& environment, const QStringList& f
     }
     m_menTreeView->setChecked(options.isOn(SessionOptions::TreeView));
     options.set(SessionOptions::MoveAfterEnter, isOn(readSetting(QStringLiteral("MoveDown"), QStringLiteral("1"))));
+    options.set(SessionOptions::ReferencePane, isOn(readSetting(QStringLiteral("ReferencePane"), QStringLiteral("1"))));
 
     m_dataFolders = AppPaths::DataFolders(environment.appFolder);
     BuildLanguageMenu();
@@ -535,6 +577,7 @@ void frmTranslator::readJobFiles()
 {
     QStringList problems;
     JobLoader::load(m_session->chosenJob(), {SettingsFile(), &problems}, *m_session, *m_port);
+    showTitle();
     if (m_session->store().hasJob()) {
         m_recentJobs.add(m_session->chosenJob());
         if (!m_recentJobs.write(SettingsFile()))
@@ -892,9 +935,67 @@ void frmTranslator::saveSettingsAndRelease(bool commitTyping)
     writeSetting(QStringLiteral("SafeMode"), flag(options.safeMode()));
     writeSetting(QStringLiteral("TreeView"), flag(options.isOn(SessionOptions::TreeView)));
     writeSetting(QStringLiteral("MoveDown"), flag(options.moveAfterEnter()));
+    writeSetting(QStringLiteral("ReferencePane"), flag(options.isOn(SessionOptions::ReferencePane)));
     SaveWindowPlacement(this, true);
     if (m_instance)
         m_instance->release();
+}
+
+QString frmTranslator::caption() const
+{
+    return m_caption;
+}
+
+void frmTranslator::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    showTitle();
+}
+
+void frmTranslator::showTitle()
+{
+    const JobStore& store = m_session->store();
+    const QString file = store.hasJob() && Job::isChosen(store.job().TranslationFile)
+                             ? QFileInfo(store.job().TranslationFile).fileName()
+                             : QString();
+    const QScopedValueRollback showing(m_showingTitle, true);
+    setWindowTitle(file.isEmpty() ? m_caption : QStringLiteral("%1 \u2014 %2").arg(file, m_caption));
+}
+
+void frmTranslator::changeEvent(QEvent* event)
+{
+    // An interface language sets the window's caption as it sets the others; the job's name
+    // stays in front of it.
+    if (event->type() == QEvent::WindowTitleChange && !m_showingTitle) {
+        m_caption = windowTitle();
+        showTitle();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void frmTranslator::showReferencePane()
+{
+    JobStore& store = m_session->store();
+    const bool reference =
+        store.hasJob() && Job::isChosen(store.job().ReferenceFile) && QFileInfo(store.job().ReferenceFile).isFile();
+    const bool shown = reference && m_session->options().isOn(SessionOptions::ReferencePane);
+    if (reference)
+        m_reference->setLanguage(TargetLanguage::displayName(TargetLanguage::ofReference(store)));
+    if (shown == m_reference->isVisibleTo(this))
+        return;
+    // A pane that has the focus hands it on before it goes.
+    if (!shown && m_reference->isAncestorOf(QApplication::focusWidget()))
+        m_txtTrans->setFocus(Qt::OtherFocusReason);
+    m_reference->setVisible(shown);
+}
+
+void frmTranslator::setTabOrders()
+{
+    // One round, in the order the eye reads the window: the tree, the grid, the translation,
+    // the reference; Shift+Tab goes back along it. From the grid, Tab goes on to the box.
+    setTabOrder(m_treeView, m_grid);
+    setTabOrder(m_grid, m_txtTrans);
+    setTabOrder(m_txtTrans, m_reference->box());
 }
 
 void frmTranslator::freezeDrawing()

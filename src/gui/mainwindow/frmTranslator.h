@@ -27,6 +27,7 @@ class JobSession;
 class JobStore;
 
 class WindowCommandPort;
+class ReferencePane;
 class ReviewTools;
 class SpellingTools;
 class RowEditing;
@@ -102,15 +103,25 @@ public:
     void unfreezeDrawing();
     void setPanesVisible(bool visible);
 
+    // The window's own caption, as designed or as the interface language has it; the title
+    // shows it after the translated file's name while a job is loaded.
+    QString caption() const;
+    void setCaption(const QString& caption);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
     void buildMenus();
+    void setTabOrders();
+    void showTitle();
+    // Shows the reference pane while the option is on and the job has a reference.
+    void showReferencePane();
     void BuildLanguageMenu();
     void chooseLanguage(int index);
     void showLanguage(const QString& language);
@@ -162,6 +173,10 @@ private:
     QPlainTextEdit* m_txtTrans = nullptr;
     Grid* m_grid = nullptr;
     QLabel* m_statusPanel = nullptr;
+    QLabel* m_findings = nullptr;
+    ReferencePane* m_reference = nullptr;
+    QString m_caption;
+    bool m_showingTitle = false;
     SectionTree* m_tree = nullptr;
     JobSession* m_session = nullptr;
     // The one port through which the session, the rules, the loader and the commands reach
