@@ -93,8 +93,12 @@ QList<QStringView> readLines(const QString& path, QString& storage, QStringList&
 
 } // namespace
 
-Outcome read(const Job& job, bool safeMode)
+Outcome read(const Job& job, bool safeMode, std::atomic<int>* percent)
 {
+    const auto progress = [percent](int value) {
+        if (percent)
+            percent->store(value, std::memory_order_relaxed);
+    };
     Outcome outcome;
     if (!Job::isChosen(job.OriginalFile) || !FileExists(job.OriginalFile)) {
         outcome.problems << (Job::isChosen(job.OriginalFile)
@@ -110,6 +114,7 @@ Outcome read(const Job& job, bool safeMode)
     }
     outcome.originalFound = true;
     TranslationLookup lookup(job.TranslationFile, safeMode, outcome.problems);
+    progress(40); // the translated file is read and parsed: about as much work as the rest
 
     QString text;
     QString section;
@@ -117,7 +122,11 @@ Outcome read(const Job& job, bool safeMode)
     bool inSection = false;
     const QList<QStringView> lines = readLines(job.OriginalFile, text, outcome.problems);
     outcome.rows.reserve(lines.size()); // one row a line at most; growing would copy them all
+    progress(50);
+    qsizetype done = 0;
     for (const QStringView line : lines) {
+        if (++done % 8192 == 0)
+            progress(50 + int(50 * done / lines.size()));
         const LanguageFileLine parsed = LanguageFileLine::classify(line, inSection);
         if (parsed.kind == LanguageFileLine::Section) {
             inSection = true;
@@ -137,6 +146,7 @@ Outcome read(const Job& job, bool safeMode)
         }
     }
     lookup.keepParse(outcome);
+    progress(100);
     return outcome;
 }
 

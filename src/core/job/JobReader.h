@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 
 namespace quillby {
@@ -29,7 +30,9 @@ struct Outcome
     std::optional<IniDocument> translationDocument;
 };
 
-Outcome read(const Job& job, bool safeMode);
+// percent, when given, follows the reading from 0 to 100, for a window to show while it waits
+// on another thread.
+Outcome read(const Job& job, bool safeMode, std::atomic<int>* percent = nullptr);
 
 // The translated file's text for each of the rows as read() would give it now ("" for a
 // section row), reading the file once. Problems are added as read() reports them.

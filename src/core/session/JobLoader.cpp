@@ -27,7 +27,7 @@ bool load(const Job& job, const Options& options, JobSession& session, LoadWindo
     }
     if (!options.settingsFile.isEmpty())
         AtomicFile::removeStaleTemporaries(options.settingsFile);
-    if (!session.read(job, options.problems))
+    if (!session.read(job, options.problems, [&window](int percent) { window.whileReading(percent); }))
         return false;
     const JobStore& store = session.store();
     const int rows = store.rowCount();

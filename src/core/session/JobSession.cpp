@@ -15,6 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
 namespace quillby {
 
 JobSession::JobSession(QObject* parent)
@@ -52,11 +56,23 @@ JobSession::JobSession(QObject* parent)
 
 JobSession::~JobSession() = default;
 
-bool JobSession::read(const Job& job, QStringList* problems)
+bool JobSession::read(const Job& job, QStringList* problems, const std::function<void(int percent)>& whileReading)
 {
     // The file is read as our own commits left it.
     m_store->finishWrites();
-    JobReader::Outcome outcome = JobReader::read(job, m_options->safeMode());
+    const bool safeMode = m_options->safeMode();
+    JobReader::Outcome outcome;
+    if (!whileReading) {
+        outcome = JobReader::read(job, safeMode);
+    } else {
+        // The window goes on painting while a large job is read.
+        std::atomic<int> percent{0};
+        std::future<JobReader::Outcome> reading = std::async(
+            std::launch::async, [&job, safeMode, &percent] { return JobReader::read(job, safeMode, &percent); });
+        while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            whileReading(percent.load(std::memory_order_relaxed));
+        outcome = reading.get();
+    }
     if (problems)
         *problems = outcome.problems;
     if (!outcome.originalFound)

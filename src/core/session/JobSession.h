@@ -7,7 +7,9 @@
 #include "review/IdenticalMarks.h"
 
 #include <QObject>
+
 #include <QStringList>
+#include <functional>
 
 namespace quillby {
 
@@ -58,7 +60,9 @@ public:
     // Reads the job's files (the literal way in safe mode) and makes them the session's rows.
     // Returns false, changing nothing, when the original does not exist; problems receives
     // sentences on the files that could not be used.
-    bool read(const Job& job, QStringList* problems = nullptr);
+    // whileReading, when given, is called on this thread while another reads the files.
+    bool read(const Job& job, QStringList* problems = nullptr,
+              const std::function<void(int percent)>& whileReading = {});
 
     // A key row that is translated, or marked while it equals its original.
     bool isDone(int row) const;

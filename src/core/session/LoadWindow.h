@@ -27,6 +27,9 @@ public:
     // The node-click behaviour: the node's row becomes current and is scrolled into view.
     virtual void nodeClick(int node) = 0;
     virtual void focusTable() = 0;
+    // Called again and again while the files are read on another thread, with how far the
+    // reading has come: the window keeps painting, and may say so, but takes no input.
+    virtual void whileReading(int percent) { static_cast<void>(percent); }
 };
 
 } // namespace quillby

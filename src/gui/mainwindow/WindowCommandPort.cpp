@@ -75,6 +75,11 @@ void WindowCommandPort::commitPending()
     m_window.rowEditing()->commitPending();
 }
 
+void WindowCommandPort::whileReading(int percent)
+{
+    m_window.whileReading(percent);
+}
+
 void WindowCommandPort::freezeDrawing()
 {
     m_window.freezeDrawing();

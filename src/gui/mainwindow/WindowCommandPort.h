@@ -42,6 +42,7 @@ public:
     void selectNode(int node) override;
     void nodeClick(int node) override;
     void focusTable() override;
+    void whileReading(int percent) override;
 
 private:
     frmTranslator& m_window;

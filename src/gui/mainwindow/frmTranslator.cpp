@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
@@ -102,6 +103,9 @@ QAction* item(QMenu* menu, const QString& name, const QString& caption, const QK
     action->setShortcut(shortcut);
     return action;
 }
+
+// How long a load goes before the status bar says how far it has come.
+constexpr qint64 LoadNoticeMilliseconds = 300;
 
 // How long an end by a signal waits for writes in flight.
 constexpr int EndWaitMilliseconds = 3000;
@@ -573,10 +577,34 @@ void frmTranslator::reloadJob()
     readJobFiles();
 }
 
+void frmTranslator::whileReading(int percent)
+{
+    if (m_reading.elapsed() >= LoadNoticeMilliseconds)
+        statusBar()->showMessage(tr("Loading the job\u2026 %1%").arg(percent));
+    QEventLoop wait;
+    QTimer::singleShot(5, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
 void frmTranslator::readJobFiles()
 {
+    // A reload asked for while the window paints during a load waits for nothing: the load
+    // under way reads the files anew.
+    if (m_loading)
+        return;
     QStringList problems;
-    JobLoader::load(m_session->chosenJob(), {SettingsFile(), &problems}, *m_session, *m_port);
+    {
+        const QScopedValueRollback loading(m_loading, true);
+        m_reading.start();
+        JobLoader::load(m_session->chosenJob(), {SettingsFile(), &problems}, *m_session, *m_port);
+        if (m_reading.elapsed() >= LoadNoticeMilliseconds)
+            statusBar()->clearMessage();
+    }
+    if (m_closeAfterLoad) {
+        // Closed while it was loading: the close goes on now, questions and all.
+        m_closeAfterLoad = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
     showTitle();
     if (m_session->store().hasJob()) {
         m_recentJobs.add(m_session->chosenJob());
@@ -621,7 +649,7 @@ void frmTranslator::openFilesWhenFree(const QStringList& files)
 {
     // Files handed over while a question or a dialog is open wait for it to close: a job
     // opened under a command that is asking would change the rows it is about to write.
-    if (QApplication::activeModalWidget() || m_opening) {
+    if (QApplication::activeModalWidget() || m_opening || m_loading) {
         QTimer::singleShot(250, this, [this, files] { openFilesWhenFree(files); });
         return;
     }
@@ -876,6 +904,11 @@ void frmTranslator::firstPaint()
 
 void frmTranslator::closeEvent(QCloseEvent* event)
 {
+    if (m_loading) {
+        m_closeAfterLoad = true;
+        event->ignore();
+        return;
+    }
     if (!m_unloaded) {
         // Text typed but not yet committed is the user's work too.
         m_editing->commitPending();

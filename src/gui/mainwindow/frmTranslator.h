@@ -4,6 +4,7 @@
 #include "job/RecentJobs.h"
 #include "session/SessionOptions.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
@@ -102,6 +103,9 @@ public:
     void freezeDrawing();
     void unfreezeDrawing();
     void setPanesVisible(bool visible);
+    // While the job's files are read on another thread: the window paints, says how far the
+    // reading has come once it takes long enough to notice, and takes no input.
+    void whileReading(int percent);
 
     // The window's own caption, as designed or as the interface language has it; the title
     // shows it after the translated file's name while a job is loaded.
@@ -196,6 +200,9 @@ private:
     RecentJobs m_recentJobs;
     JobHandoff* m_handoff = nullptr;
     bool m_opening = false; // in Select Job or loading a job it chose
+    bool m_loading = false; // reading a job's files, with the window still painting
+    bool m_closeAfterLoad = false;
+    QElapsedTimer m_reading;
     QList<QAction*> m_menLangList;
 };
 
