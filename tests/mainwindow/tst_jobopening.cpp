@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -75,6 +76,25 @@ private:
     QString file(const QString& name) const { return name.isEmpty() ? QString() : m_job->path(name); }
 
 private slots:
+    // The window paints while a large job is read; a close meanwhile waits for the load.
+    void aCloseDuringALoadWaitsForTheLoad()
+    {
+        QByteArray original = "[Big]\r\n";
+        constexpr int Keys = 40000;
+        for (int i = 0; i < Keys; ++i)
+            original += "Key" + QByteArray::number(i) + "=Text number " + QByteArray::number(i) + "\r\n";
+        QVERIFY(test::writeBytes(m_job->original(), original));
+        m_job->writeSettings();
+        QVERIFY(startWindow());
+        QCOMPARE(m_window->jobStore()->keyRowCount(), Keys);
+        const QByteArray translation = translationBytes();
+        QTimer::singleShot(0, m_window.get(), [this] { m_window->close(); });
+        m_window->reloadJob();
+        QCOMPARE(m_window->jobStore()->keyRowCount(), Keys);
+        QTRY_VERIFY(!m_window->isVisible());
+        QUILLBY_COMPARE_BYTES(test::readBytes(m_job->translation()), translation);
+    }
+
     void droppedFilesFillSelectJob_data()
     {
         QTest::addColumn<QStringList>("dropped");

@@ -2,6 +2,7 @@
 
 #include "session/LoadWindow.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace quillby {
@@ -46,6 +47,9 @@ public:
             currentRow = node;
     }
     void focusTable() override { calls << QStringLiteral("focus"); }
+    // Kept apart from the calls: how many come depends on how fast the files are read.
+    QList<int> readingPercents;
+    void whileReading(int percent) override { readingPercents << percent; }
 
 private:
     int dataRows() const;

@@ -291,7 +291,14 @@ private slots:
         for (int i = 0; i < keys; ++i)
             original += "K" + QByteArray::number(i) + "=v\r\n";
         writeJob(original, QByteArray());
+        m_window.readingPercents.clear();
         QVERIFY(load());
+        // The window heard how far the reading came while it waited, never backwards.
+        for (qsizetype i = 0; i < m_window.readingPercents.size(); ++i) {
+            QVERIFY(m_window.readingPercents[i] >= 0 && m_window.readingPercents[i] <= 100);
+            if (i > 0)
+                QVERIFY(m_window.readingPercents[i] >= m_window.readingPercents[i - 1]);
+        }
         QCOMPARE(m_tree->Count(), keys + 1);
         QCOMPARE(m_table->Rows(), keys + 2);
         QCOMPARE(m_tree->Text(keys + 1), QStringLiteral("K%1").arg(keys - 1));
