@@ -6,6 +6,7 @@
 #include "job/JobOverlap.h"
 #include "job/JobReader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,8 +27,11 @@ void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode)
     m_rows = std::move(rows);
     m_safeMode = safeMode;
     if (const QString overlap = JobOverlap::translationProblem(job); !overlap.isEmpty()) {
-        m_readOnly = overlap + QStringLiteral(" The job is open read-only, so nothing is saved. Choose another "
-                                              "translated file with File \u2192 Select Job.");
+        m_readOnly = overlap + QLatin1Char(' ') +
+                     QCoreApplication::translate("JobStore",
+                                                 "The job is open read-only, so nothing is saved. Choose another "
+                                                 "translated file with File \u2192 Select Job.",
+                                                 "TheJobIsOpen");
     } else {
         m_readOnly.clear();
     }
@@ -56,8 +60,11 @@ Result JobStore::checkWritable(const QList<Edit>& edits) const
             return Result::failure(QStringLiteral("Row %1 is not the row of a key.").arg(edit.row));
     }
     if (!Job::isChosen(m_job.TranslationFile))
-        return Result::failure(QStringLiteral("No translated file is chosen. Choose the job's files with File "
-                                              "\u2192 Select Job, then enter the translation again."));
+        return Result::failure(
+            QCoreApplication::translate("JobStore",
+                                        "No translated file is chosen. Choose the job's files with File "
+                                        "\u2192 Select Job, then enter the translation again.",
+                                        "NoTranslatedFileIs"));
     if (!m_readOnly.isEmpty())
         return Result::failure(m_readOnly);
     for (const auto& [id, check] : m_writeChecks) {

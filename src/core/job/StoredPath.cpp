@@ -2,6 +2,7 @@
 
 #include "ini/IniDocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace quillby::StoredPath {
@@ -23,11 +24,15 @@ QString shown(const QString& path)
 
 QString problem(const QString& path, const QString& settingsFile)
 {
-    const QString fix = QStringLiteral("Rename the file, or choose one with a plain name.");
+    const QString fix = QCoreApplication::translate("StoredPath", "Rename the file, or choose one with a plain name.",
+                                                    "RenameTheFileOr");
     for (const QChar c : path) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.isNull())
-            return QStringLiteral("The path \"%1\" holds a line break or a NUL character, which the settings file "
-                                  "cannot keep. %2")
+            return QCoreApplication::translate(
+                       "StoredPath",
+                       "The path \"%1\" holds a line break or a NUL character, which the settings file "
+                       "cannot keep. %2",
+                       "ThePathHoldsA")
                 .arg(shown(path), fix);
     }
     // The settings file's own encoding decides, as it would for the write at exit.
@@ -42,9 +47,12 @@ QString problem(const QString& path, const QString& settingsFile)
             return QString();
     }
     const QString file = settingsFile.isEmpty()
-                             ? QStringLiteral("The settings file")
-                             : QStringLiteral("The settings file \"%1\"").arg(QDir::toNativeSeparators(settingsFile));
-    return QStringLiteral("%1 cannot keep the path \"%2\" exactly, so the next start would open another file. %3")
+                             ? QCoreApplication::translate("StoredPath", "The settings file", "TheSettingsFile")
+                             : QCoreApplication::translate("StoredPath", "The settings file \"%1\"", "TheSettingsFile2")
+                                   .arg(QDir::toNativeSeparators(settingsFile));
+    return QCoreApplication::translate(
+               "StoredPath", "%1 cannot keep the path \"%2\" exactly, so the next start would open another file. %3",
+               "CannotKeepThePath")
         .arg(file, shown(path), fix);
 }
 

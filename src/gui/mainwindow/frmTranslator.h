@@ -107,6 +107,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
@@ -115,6 +116,8 @@ private:
     void chooseLanguage(int index);
     void showLanguage(const QString& language);
     void showLanguageMarks(const QString& language);
+    // The texts of the interface language that are set once, not built at each use.
+    void showMessageTexts();
     // The item's check mark follows the option, and choosing the item sets the option.
     void bindToggle(QAction* item, SessionOptions::Option option);
     void showAbout();
@@ -177,6 +180,8 @@ private:
     QAction* m_menMoveDown = nullptr;
     QAction* m_menSafeMode = nullptr;
     QMenu* m_menLang = nullptr;
+    // The captions as built, which the English item gives back.
+    QList<std::pair<QString, QString>> m_builtInCaptions;
     QMenu* m_menRecent = nullptr;
     RecentJobs m_recentJobs;
     JobHandoff* m_handoff = nullptr;
