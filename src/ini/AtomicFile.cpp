@@ -28,7 +28,7 @@ namespace {
 
 Result failure(const QString& path, const QString& reason)
 {
-    return Result::failure(QCoreApplication::translate("AtomicFile", "Could not save \"%1\": %2.", "CouldNotSave")
+    return Result::failure(QCoreApplication::translate("AtomicFile", "Could not save \"%1\": %2.", "SaveFailed")
                                .arg(QDir::toNativeSeparators(path), reason));
 }
 
@@ -36,15 +36,14 @@ Result failure(const QString& path, const QString& reason)
 // at all. Such a file was marked read-only on purpose, so it stays untouched.
 Result readOnlyFailure(const QString& path)
 {
-    return failure(path, QCoreApplication::translate("AtomicFile", "the file is read-only", "TheFileIsRead"));
+    return failure(path, QCoreApplication::translate("AtomicFile", "the file is read-only", "SaveReadOnly"));
 }
 
 Result shortWriteFailure(const QString& path, qint64 written, qint64 wanted)
 {
-    return failure(
-        path, QCoreApplication::translate("AtomicFile", "only %1 of %2 bytes reached the disk", "OnlyOfBytesReached")
-                  .arg(written)
-                  .arg(wanted));
+    return failure(path, QCoreApplication::translate("AtomicFile", "only %1 of %2 bytes reached the disk", "SaveShort")
+                             .arg(written)
+                             .arg(wanted));
 }
 
 // A link stays a link: the file it points to is the one replaced.
@@ -64,9 +63,9 @@ QString resolveLinks(const QString& path)
 
 Result systemFailure(const QString& path, int error)
 {
-    return failure(
-        path, error != 0 ? qt_error_string(error)
-                         : QCoreApplication::translate("AtomicFile", "the system gave no reason", "TheSystemGaveNo"));
+    return failure(path, error != 0
+                             ? qt_error_string(error)
+                             : QCoreApplication::translate("AtomicFile", "the system gave no reason", "SaveNoReason"));
 }
 
 QString temporaryStem(const QString& target)
@@ -299,7 +298,7 @@ Result write(const QString& path, const QByteArray& bytes, Links links)
             path, QCoreApplication::translate("AtomicFile",
                                               "it is a symbolic link, which is never followed for this file. Remove "
                                               "the link, then try again",
-                                              "ItIsASymbolic"));
+                                              "SaveLink"));
     return replace(path, path, bytes);
 }
 

@@ -25,25 +25,25 @@ namespace {
 
 Result failure(const QString& path, const QString& reason)
 {
-    return Result::failure(QCoreApplication::translate("FileReader", "Could not read \"%1\": %2.", "CouldNotRead")
+    return Result::failure(QCoreApplication::translate("FileReader", "Could not read \"%1\": %2.", "ReadFailed")
                                .arg(QDir::toNativeSeparators(path), reason));
 }
 
 QString tooLarge(qint64 limit)
 {
     return limit == kLargestFile
-               ? QCoreApplication::translate("FileReader", "it is larger than 1 GiB", "ItIsLargerThan")
-               : QCoreApplication::translate("FileReader", "it is larger than %1 bytes", "ItIsLargerThan2").arg(limit);
+               ? QCoreApplication::translate("FileReader", "it is larger than 1 GiB", "ReadTooLarge")
+               : QCoreApplication::translate("FileReader", "it is larger than %1 bytes", "ReadLargerThan").arg(limit);
 }
 
 QString folderRefusal()
 {
-    return QCoreApplication::translate("FileReader", "it is a folder", "ItIsAFolder");
+    return QCoreApplication::translate("FileReader", "it is a folder", "ReadFolder");
 }
 
 QString specialFileRefusal()
 {
-    return QCoreApplication::translate("FileReader", "it is not a regular file", "ItIsNotA");
+    return QCoreApplication::translate("FileReader", "it is not a regular file", "ReadNotRegular");
 }
 
 #if QUILLBY_POSIX_FILE_IO
@@ -197,16 +197,16 @@ QString refusalForNode(quint32 mode)
         return folderRefusal();
 #ifdef S_IFIFO
     case S_IFIFO:
-        return QCoreApplication::translate("FileReader", "it is a pipe (FIFO), not a regular file", "ItIsAPipe");
+        return QCoreApplication::translate("FileReader", "it is a pipe (FIFO), not a regular file", "ReadPipe");
 #endif
     case S_IFCHR:
 #ifdef S_IFBLK
     case S_IFBLK:
 #endif
-        return QCoreApplication::translate("FileReader", "it is a device, not a regular file", "ItIsADevice");
+        return QCoreApplication::translate("FileReader", "it is a device, not a regular file", "ReadDevice");
 #ifdef S_IFSOCK
     case S_IFSOCK:
-        return QCoreApplication::translate("FileReader", "it is a socket, not a regular file", "ItIsASocket");
+        return QCoreApplication::translate("FileReader", "it is a socket, not a regular file", "ReadSocket");
 #endif
     }
     return specialFileRefusal();

@@ -197,12 +197,12 @@ Result IniDocument::write(const QString& section, const QString& key, const QStr
                 QCoreApplication::translate("IniDocument",
                                             "the file holds NUL bytes and is not UTF-16, so it is not a text file "
                                             "that can be changed without loss",
-                                            "TheFileHoldsNUL");
+                                            "WriteNulFile");
             return false;
         }
         if (hasLineBreak(value)) {
             refusal.reason =
-                QCoreApplication::translate("IniDocument", "the value holds a line break", "TheValueHoldsA");
+                QCoreApplication::translate("IniDocument", "the value holds a line break", "WriteValueLineBreak");
             return false;
         }
         qsizetype sectionIndex = kNoLine;
@@ -222,24 +222,24 @@ Result IniDocument::write(const QString& section, const QString& key, const QStr
         const bool sectionFound = literal ? place.blockLast != kNoLine : sectionIndex != kNoLine;
         if (!sectionFound && hasLineBreak(section)) {
             refusal.reason = QCoreApplication::translate("IniDocument", "the section name holds a line break",
-                                                         "TheSectionNameHolds");
+                                                         "WriteSectionLineBreak");
             return false;
         }
         if (hasLineBreak(key)) {
             refusal.reason =
-                QCoreApplication::translate("IniDocument", "the key name holds a line break", "TheKeyNameHolds");
+                QCoreApplication::translate("IniDocument", "the key name holds a line break", "WriteKeyLineBreak");
             return false;
         }
         if (key.contains(u'=')) {
             refusal.reason = QCoreApplication::translate(
                 "IniDocument", "the key name holds \"=\", so it would not read back as the same name",
-                "TheKeyNameHolds2");
+                "WriteKeyEquals");
             return false;
         }
         if (key.startsWith(u'[')) {
             refusal.reason = QCoreApplication::translate(
                 "IniDocument", "the key name starts with \"[\", which would make its line a section line",
-                "TheKeyNameStarts");
+                "WriteKeyBracket");
             return false;
         }
         if (literal && sectionFound)
@@ -251,13 +251,12 @@ Result IniDocument::write(const QString& section, const QString& key, const QStr
     if (ok)
         return Result::success();
     if (d->path.isEmpty())
-        return Result::failure(QCoreApplication::translate("IniDocument",
-                                                           "Could not write key \"%1\" of section \"%2\": %3.",
-                                                           "CouldNotWriteKey")
+        return Result::failure(QCoreApplication::translate(
+                                   "IniDocument", "Could not write key \"%1\" of section \"%2\": %3.", "WriteKeyFailed")
                                    .arg(key, section, refusal.reason));
     return Result::failure(QCoreApplication::translate("IniDocument",
                                                        "Could not write key \"%1\" of section \"%2\" to \"%3\": %4.",
-                                                       "CouldNotWriteKey2")
+                                                       "WriteKeyFailedIn")
                                .arg(key, section, QDir::toNativeSeparators(d->path), refusal.reason));
 }
 

@@ -492,22 +492,22 @@ public:
                                      ? QCoreApplication::translate("IniText", "value", "RefusedValue")
                                      : QCoreApplication::translate("IniText", "key name", "RefusedKeyName");
             if (textToEncode[bad].isNull()) {
-                refusal->reason =
-                    QCoreApplication::translate(
-                        "IniText", "the %1 holds a NUL character (U+0000), which a %2 file cannot hold", "TheHoldsANUL")
-                        .arg(what, TextCodec::encodingName(encoding));
+                refusal->reason = QCoreApplication::translate(
+                                      "IniText", "the %1 holds a NUL character (U+0000), which a %2 file cannot hold",
+                                      "WriteNulCharacter")
+                                      .arg(what, TextCodec::encodingName(encoding));
             } else if (textToEncode[bad].isSurrogate() &&
                        !(textToEncode[bad].isHighSurrogate() && bad + 1 < textToEncode.size() &&
                          textToEncode[bad + 1].isLowSurrogate())) {
                 refusal->reason = QCoreApplication::translate(
                                       "IniText", "the %1 holds an unpaired surrogate (U+%2), which is no character",
-                                      "TheHoldsAnUnpaired")
+                                      "WriteUnpairedSurrogate")
                                       .arg(what)
                                       .arg(QString::number(textToEncode[bad].unicode(), 16).toUpper());
             } else {
                 refusal->reason =
                     QCoreApplication::translate("IniText", "the %1 holds the character %2, which a %3 file cannot hold",
-                                                "TheHoldsTheCharacter")
+                                                "WriteUnencodable")
                         .arg(what, describeCharacter(textToEncode, bad), TextCodec::encodingName(encoding));
             }
             return std::nullopt;

@@ -73,7 +73,7 @@ Result SaveAppSetting(const QString& section, const QString& key, const QString&
     if (SettingsFile().isEmpty())
         return Result::failure(
             QCoreApplication::translate("ProfileAccess", "Could not save the setting \"%1\": no settings file is set.",
-                                        "CouldNotSaveThe")
+                                        "SettingNotSaved")
                 .arg(key));
     return WriteProfileValue(SettingsFile(), section, key, value);
 }

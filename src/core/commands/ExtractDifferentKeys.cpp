@@ -53,19 +53,19 @@ Result removeOldOutput(const QString& path)
     if (info.isDir())
         return Result::failure(QCoreApplication::translate("ExtractDifferentKeys",
                                                            "Could not remove \"%1\": it is a folder.",
-                                                           "CouldNotRemoveIt")
+                                                           "ExtractOutputIsFolder")
                                    .arg(shown));
     constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (!(info.permissions() & anyWrite))
         return Result::failure(QCoreApplication::translate("ExtractDifferentKeys",
                                                            "Could not remove \"%1\": the file is read-only.",
-                                                           "CouldNotRemoveThe")
+                                                           "ExtractOutputReadOnly")
                                    .arg(shown));
     QFile file(path);
     if (!file.remove())
-        return Result::failure(
-            QCoreApplication::translate("ExtractDifferentKeys", "Could not remove \"%1\": %2.", "CouldNotRemove")
-                .arg(shown, file.errorString()));
+        return Result::failure(QCoreApplication::translate("ExtractDifferentKeys", "Could not remove \"%1\": %2.",
+                                                           "ExtractOutputNotRemoved")
+                                   .arg(shown, file.errorString()));
     return Result::success();
 }
 
@@ -74,10 +74,11 @@ Result checkNotAJobFile(const Job& job, const QString& output)
 {
     for (const QString& path : {job.OriginalFile, job.TranslationFile, job.ReferenceFile}) {
         if (Job::isChosen(path) && FileIdentity::same(path, output))
-            return Result::failure(QCoreApplication::translate(
-                                       "ExtractDifferentKeys",
-                                       "Could not write \"%1\": it is one of the job's own files.", "CouldNotWriteIt")
-                                       .arg(QDir::toNativeSeparators(output)));
+            return Result::failure(
+                QCoreApplication::translate("ExtractDifferentKeys",
+                                            "Could not write \"%1\": it is one of the job's own files.",
+                                            "ExtractOutputIsJobFile")
+                    .arg(QDir::toNativeSeparators(output)));
     }
     return Result::success();
 }
@@ -104,7 +105,7 @@ Result extract(const JobStore& store, const QString& output, int* count, QByteAr
             QCoreApplication::translate("ExtractDifferentKeys",
                                         "Could not write \"%1\": it is a symbolic link, which is never followed "
                                         "for this file. Remove the link, then extract again.",
-                                        "CouldNotWriteIt2")
+                                        "ExtractOutputIsLink")
                 .arg(QDir::toNativeSeparators(output)));
     IniDocument extracted;
     if (Result empty = KeyRowsFile::emptyInStyleOf(store.job().TranslationFile, extracted); !empty)
@@ -132,7 +133,7 @@ Result extract(const JobStore& store, const QString& output, int* count, QByteAr
 void run(const JobStore& store, CommandHost& host)
 {
     if (!host.ask(QCoreApplication::translate("ExtractDifferentKeys", "Extract only different keys from translation?",
-                                              "ExtractOnlyDifferentKeys"),
+                                              "ExtractQuestion"),
                   caption(), CommandHost::Icon::Exclamation, false))
         return;
     QString output = outputPath();
@@ -167,16 +168,16 @@ void run(const JobStore& store, CommandHost& host)
         static_cast<void>(SaveAppSetting(LastOutputSection, LastOutputKey, count == 0 ? QString() : hashOf(written)));
     if (!extracted) {
         host.tell(QCoreApplication::translate("ExtractDifferentKeys", "The different keys were not extracted.\n\n%1",
-                                              "TheDifferentKeysWere")
+                                              "ExtractFailed")
                       .arg(extracted.error()),
                   caption(), CommandHost::Icon::Critical);
         return;
     }
-    host.tell(QCoreApplication::translate("ExtractDifferentKeys", "%1 different keys extracted in the file %2",
-                                          "DifferentKeysExtractedIn")
-                  .arg(count)
-                  .arg(QDir::toNativeSeparators(output)),
-              QString(), CommandHost::Icon::Information);
+    host.tell(
+        QCoreApplication::translate("ExtractDifferentKeys", "%1 different keys extracted in the file %2", "ExtractDone")
+            .arg(count)
+            .arg(QDir::toNativeSeparators(output)),
+        QString(), CommandHost::Icon::Information);
 }
 
 } // namespace quillby::ExtractDifferentKeys

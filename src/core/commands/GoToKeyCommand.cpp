@@ -66,7 +66,7 @@ int findRow(const JobStore& store, int from, const QString& text)
 void GoToKeyCommand::run(JobSession& session, CommandPort& port)
 {
     const std::optional<QString> text =
-        port.askText(QCoreApplication::translate("GoToKeyCommand", "Key name, or Section\\Key:", "KeyNameOrSection"),
+        port.askText(QCoreApplication::translate("GoToKeyCommand", "Key name, or Section\\Key:", "GoToKeyPrompt"),
                      QCoreApplication::translate("GoToKeyCommand", "Go to Key", "GoToKeyCaption"), m_text);
     if (!text || trimSpaces(*text).isEmpty())
         return;
@@ -74,7 +74,7 @@ void GoToKeyCommand::run(JobSession& session, CommandPort& port)
     const int row = GoToKey::findRow(session.store(), port.currentRow(), *text);
     if (row == 0) {
         port.beep();
-        port.tell(QCoreApplication::translate("GoToKeyCommand", "No key \"%1\" in the job.", "NoKeyInThe")
+        port.tell(QCoreApplication::translate("GoToKeyCommand", "No key \"%1\" in the job.", "GoToKeyNotFound")
                       .arg(trimSpaces(*text)),
                   QCoreApplication::translate("GoToKeyCommand", "Go to Key", "GoToKeyCaption"),
                   CommandHost::Icon::Information);

@@ -23,12 +23,12 @@ Result purge(JobStore& store, Counts* counts)
     if (!Job::isChosen(path))
         return Result::failure(QCoreApplication::translate(
             "PurgeTranslationFile", "No translated file is chosen. Choose the job's files with File \u2192 Select Job.",
-            "NoTranslatedFileIs3"));
+            "PurgeNoTranslatedFile"));
     // No key row is what an original that could not be read leaves; the translations stay.
     if (store.keyRowCount() == 0)
         return Result::failure(QCoreApplication::translate("PurgeTranslationFile",
                                                            "The job has no keys, so a purge would leave \"%1\" empty.",
-                                                           "TheJobHasNo")
+                                                           "PurgeNoKeys")
                                    .arg(QDir::toNativeSeparators(path)));
     Counts counted;
     const Result purged = store.rewriteTranslation([&](JobStore::Rewrite& rewrite) {
@@ -74,11 +74,10 @@ Result purge(JobStore& store, Counts* counts)
 void run(JobStore& store, CommandHost& host)
 {
     const QString question =
-        QCoreApplication::translate("PurgeTranslationFile", "Purge translation file?\n\n%1\n%2",
-                                    "PurgeTranslationFileN")
+        QCoreApplication::translate("PurgeTranslationFile", "Purge translation file?\n\n%1\n%2", "PurgeQuestion")
             .arg(PurgeRemovals::count(store).describe(),
                  QCoreApplication::translate("PurgeTranslationFile", "Undo (Ctrl+Z) puts the file back as it was.",
-                                             "UndoCtrlZPuts"));
+                                             "PurgeUndoHint"));
     if (!host.ask(question, caption(), CommandHost::Icon::Exclamation, false))
         return;
     Counts counts;
@@ -90,16 +89,15 @@ void run(JobStore& store, CommandHost& host)
     if (!purged) {
         host.tell(QCoreApplication::translate("PurgeTranslationFile",
                                               "The translated file was not purged; it is as it was.\n\n%1",
-                                              "TheTranslatedFileWas")
+                                              "PurgeFailed")
                       .arg(purged.error()),
                   caption(), CommandHost::Icon::Critical);
         return;
     }
-    host.tell(
-        QCoreApplication::translate("PurgeTranslationFile", "%1 keys (%2 are untranslated)", "KeysAreUntranslated")
-            .arg(counts.keys)
-            .arg(counts.untranslated),
-        QString(), CommandHost::Icon::Information);
+    host.tell(QCoreApplication::translate("PurgeTranslationFile", "%1 keys (%2 are untranslated)", "PurgeDone")
+                  .arg(counts.keys)
+                  .arg(counts.untranslated),
+              QString(), CommandHost::Icon::Information);
 }
 
 } // namespace quillby::PurgeTranslationFile

@@ -87,7 +87,7 @@ void run(JobStore& store, int row, CommandHost& host)
             QCoreApplication::translate("ReplaceIdenticals",
                                         "No translation was replaced; the translated file and the table are as they "
                                         "were.\n\n%1",
-                                        "NoTranslationWasReplaced")
+                                        "ReplaceFailed")
                 .arg(replaced.error()),
             caption(), CommandHost::Icon::Critical);
         return;

@@ -8,7 +8,7 @@ namespace quillby {
 
 void ResetColoursCommand::run(JobSession&, CommandPort& port)
 {
-    if (!port.ask(QCoreApplication::translate("ResetColoursCommand", "Reset grid colors?", "ResetGridColors"),
+    if (!port.ask(QCoreApplication::translate("ResetColoursCommand", "Reset grid colors?", "ResetColorsQuestion"),
                   QCoreApplication::translate("ResetColoursCommand", "Reset Colors", "ResetColorsCaption"),
                   CommandHost::Icon::Exclamation, false))
         return;

@@ -23,11 +23,11 @@ QString translationProblem(const Job& job)
     const FileIdentity translation(job.TranslationFile);
     if (Job::isChosen(job.OriginalFile) && translation == FileIdentity(job.OriginalFile))
         return QCoreApplication::translate("JobOverlap", "The translated file \"%1\" is the original file \"%2\".",
-                                           "TheTranslatedFileIs2")
+                                           "TranslatedIsOriginal")
             .arg(shown(job.TranslationFile), shown(job.OriginalFile));
     if (Job::isChosen(job.ReferenceFile) && translation == FileIdentity(job.ReferenceFile))
         return QCoreApplication::translate("JobOverlap", "The translated file \"%1\" is the reference file \"%2\".",
-                                           "TheTranslatedFileIs3")
+                                           "TranslatedIsReference")
             .arg(shown(job.TranslationFile), shown(job.ReferenceFile));
     return QString();
 }
@@ -45,7 +45,7 @@ QString settingsProblem(const Job& job, const QString& settingsFile)
     for (const auto& file : files) {
         if (Job::isChosen(file.path) && settings == FileIdentity(file.path))
             return QCoreApplication::translate("JobOverlap", "The settings file \"%1\" is the job's %2 file \"%3\".",
-                                               "TheSettingsFileIs")
+                                               "SettingsIsJobFile")
                 .arg(shown(settingsFile), QLatin1String(file.role), shown(file.path));
     }
     return QString();

@@ -28,7 +28,7 @@ public:
         if (!Job::isChosen(translationFile)) {
             problems << QCoreApplication::translate(
                 "JobReader", "No translated file is chosen, so no translation can be shown or saved.",
-                "NoTranslatedFileIs2");
+                "LoadNoTranslatedFile");
             return;
         }
         const QFileInfo info(translationFile);
@@ -40,7 +40,7 @@ public:
                             "JobReader",
                             "The translated file \"%1\" is not a file, so no translation can be shown or "
                             "saved.",
-                            "TheTranslatedFileIs")
+                            "LoadTranslatedNotAFile")
                             .arg(shown);
             return;
         }
@@ -105,10 +105,10 @@ Outcome read(const Job& job, bool safeMode)
     if (!Job::isChosen(job.OriginalFile) || !FileExists(job.OriginalFile)) {
         outcome.problems << (Job::isChosen(job.OriginalFile)
                                  ? QCoreApplication::translate("JobReader", "The original file \"%1\" does not exist.",
-                                                               "TheOriginalFileDoes")
+                                                               "LoadOriginalMissing")
                                        .arg(QDir::toNativeSeparators(job.OriginalFile))
                                  : QCoreApplication::translate("JobReader", "No original file is chosen.",
-                                                               "NoOriginalFileIs"));
+                                                               "LoadNoOriginalFile"));
         return outcome;
     }
     // A job too large for the memory is refused before it is read, rather than swapped in.

@@ -31,7 +31,7 @@ void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode)
                      QCoreApplication::translate("JobStore",
                                                  "The job is open read-only, so nothing is saved. Choose another "
                                                  "translated file with File \u2192 Select Job.",
-                                                 "TheJobIsOpen");
+                                                 "JobReadOnly");
     } else {
         m_readOnly.clear();
     }
@@ -64,7 +64,7 @@ Result JobStore::checkWritable(const QList<Edit>& edits) const
             QCoreApplication::translate("JobStore",
                                         "No translated file is chosen. Choose the job's files with File "
                                         "\u2192 Select Job, then enter the translation again.",
-                                        "NoTranslatedFileIs"));
+                                        "EditNoTranslatedFile"));
     if (!m_readOnly.isEmpty())
         return Result::failure(m_readOnly);
     for (const auto& [id, check] : m_writeChecks) {

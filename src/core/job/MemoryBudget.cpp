@@ -45,7 +45,7 @@ QString refusal(const Job& job, qint64 available)
                                        "Loading this job would need about %1 of memory, and the computer has %2 "
                                        "free, so it was not loaded: the computer would slow to a crawl. Close other "
                                        "programs and load it again.",
-                                       "LoadingThisJobWould")
+                                       "JobTooLarge")
         .arg(locale.formattedDataSize(needed), locale.formattedDataSize(available));
 }
 

@@ -96,7 +96,7 @@ QString RecentJobs::caption(const Job& job)
 
 QString RecentJobs::details(const Job& job)
 {
-    QString text = tr("Original: %1\nTranslated: %2", "OriginalTranslated").arg(job.OriginalFile, job.TranslationFile);
+    QString text = tr("Original: %1\nTranslated: %2", "RecentJobFiles").arg(job.OriginalFile, job.TranslationFile);
     if (Job::isChosen(job.ReferenceFile))
         text += QLatin1Char('\n') + tr("Reference: %1", "RecentJobReference").arg(job.ReferenceFile);
     return text;

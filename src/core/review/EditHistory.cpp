@@ -63,15 +63,15 @@ Result EditHistory::applyFile(const Step& step, bool forward, const Confirm& con
             forward ? QCoreApplication::translate("EditHistory",
                                                   "The translated file has changed since the purge was taken back. "
                                                   "Purge it again anyway? The changes made since would be lost.",
-                                                  "TheTranslatedFileHas")
+                                                  "RedoPurgeChanged")
                     : QCoreApplication::translate("EditHistory",
                                                   "The translated file has changed since the purge. Put back the "
                                                   "file as it was before the purge anyway? The changes made since "
                                                   "would be lost.",
-                                                  "TheTranslatedFileHas2");
+                                                  "UndoPurgeChanged");
         if (!confirm || !confirm(question))
-            return Result::failure(QCoreApplication::translate("EditHistory", "The translated file was left as it is.",
-                                                               "TheTranslatedFileWas2"));
+            return Result::failure(
+                QCoreApplication::translate("EditHistory", "The translated file was left as it is.", "UndoPurgeKept"));
     }
     m_applying = true;
     Result result = m_store->restoreTranslationFile(forward ? step.fileAfter : step.fileBefore);
@@ -89,13 +89,13 @@ Result EditHistory::apply(const Step& step, bool forward, const Confirm& confirm
     for (qsizetype i = 0; i < step.rows.size(); ++i) {
         if (!m_store->isKeyRow(step.rows[i]))
             return Result::failure(
-                QCoreApplication::translate("EditHistory", "The job has changed since this step.", "TheJobHasChanged"));
+                QCoreApplication::translate("EditHistory", "The job has changed since this step.", "UndoJobChanged"));
         const JobRow& target = m_store->row(step.rows[i]);
         if (target.state == RowState::NotSaved && target.unsavedText != texts[i])
             return Result::failure(QCoreApplication::translate("EditHistory",
                                                                "The translation of %1\\%2 is not saved yet. Save it "
                                                                "again before you undo or redo.",
-                                                               "TheTranslationOfIs")
+                                                               "UndoRowNotSaved")
                                        .arg(target.section, target.key));
     }
     const RowState state = forward ? step.state : RowState::Edited;

@@ -176,11 +176,11 @@ QString endingName(Ending ending)
 {
     switch (ending) {
     case Ending::Colon:
-        return tr("a colon", "AColon");
+        return tr("a colon", "CheckColon");
     case Ending::Ellipsis:
-        return tr("an ellipsis", "AnEllipsis");
+        return tr("an ellipsis", "CheckEllipsis");
     case Ending::FullStop:
-        return tr("a full stop", "AFullStop");
+        return tr("a full stop", "CheckFullStop");
     case Ending::None:
         break;
     }
@@ -215,7 +215,7 @@ QString differenceText(const QString& what, const Tokens& original, const Tokens
     if (!missing.isEmpty())
         parts << tr("missing %1", "CheckMissing").arg(missing);
     if (!added.isEmpty())
-        parts << tr("not in the original %1", "NotInTheOriginal").arg(added);
+        parts << tr("not in the original %1", "CheckAdded").arg(added);
     return tr("%1 differ: %2.", "CheckDiffer").arg(what, parts.join(QStringLiteral("; ")));
 }
 
@@ -254,10 +254,10 @@ unsigned analyse(QStringView original, QStringView translation, QList<CheckWarni
             add(CheckWarning::Accelerator, [&] {
                 if (want == 0)
                     return tr("The translation has an accelerator (&) that the original does not have.",
-                              "TheTranslationHasAn");
+                              "CheckAcceleratorAdded");
                 if (have == 0)
-                    return tr("The accelerator (&) of the original is missing.", "TheAcceleratorOfThe");
-                return tr("The original has %1 accelerators (&), the translation %2.", "TheOriginalHasAccelerators")
+                    return tr("The accelerator (&) of the original is missing.", "CheckAcceleratorMissing");
+                return tr("The original has %1 accelerators (&), the translation %2.", "CheckAcceleratorCount")
                     .arg(want)
                     .arg(have);
             });
@@ -269,23 +269,24 @@ unsigned analyse(QStringView original, QStringView translation, QList<CheckWarni
         collectEscapes(translation, b);
         if (!sameMultiset(a, b))
             add(CheckWarning::EscapeSequences,
-                [&] { return differenceText(tr("Escape sequences", "EscapeSequences"), a, b); });
+                [&] { return differenceText(tr("Escape sequences", "CheckEscapes"), a, b); });
     }
 
     auto spaceAt = [](QStringView s, bool start) { return !s.isEmpty() && (start ? s.front() : s.back()).isSpace(); };
     if (spaceAt(original, true) != spaceAt(translation, true)) {
         add(CheckWarning::LeadingSpace, [&] {
-            return spaceAt(original, true)
-                       ? tr("The original starts with a space and the translation does not.", "TheOriginalStartsWith")
-                       : tr("The translation starts with a space and the original does not.",
-                            "TheTranslationStartsWith");
+            return spaceAt(original, true) ? tr("The original starts with a space and the translation does not.",
+                                                "CheckOriginalStartsWithSpace")
+                                           : tr("The translation starts with a space and the original does not.",
+                                                "CheckTranslationStartsWithSpace");
         });
     }
     if (spaceAt(original, false) != spaceAt(translation, false)) {
         add(CheckWarning::TrailingSpace, [&] {
-            return spaceAt(original, false)
-                       ? tr("The original ends with a space and the translation does not.", "TheOriginalEndsWith")
-                       : tr("The translation ends with a space and the original does not.", "TheTranslationEndsWith");
+            return spaceAt(original, false) ? tr("The original ends with a space and the translation does not.",
+                                                 "CheckOriginalEndsWithSpace")
+                                            : tr("The translation ends with a space and the original does not.",
+                                                 "CheckTranslationEndsWithSpace");
         });
     }
 
@@ -294,12 +295,12 @@ unsigned analyse(QStringView original, QStringView translation, QList<CheckWarni
     if (want != have) {
         add(CheckWarning::FinalPunctuation, [&] {
             if (have == Ending::None)
-                return tr("The original ends with %1 and the translation does not.", "TheOriginalEndsWith2")
+                return tr("The original ends with %1 and the translation does not.", "CheckOriginalEnding")
                     .arg(endingName(want));
             if (want == Ending::None)
-                return tr("The translation ends with %1 and the original does not.", "TheTranslationEndsWith2")
+                return tr("The translation ends with %1 and the original does not.", "CheckTranslationEnding")
                     .arg(endingName(have));
-            return tr("The original ends with %1, the translation with %2.", "TheOriginalEndsWith3")
+            return tr("The original ends with %1, the translation with %2.", "CheckEndingsDiffer")
                 .arg(endingName(want), endingName(have));
         });
     }

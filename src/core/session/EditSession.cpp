@@ -63,7 +63,7 @@ bool EditSession::commit(int row, const QString& text)
     emit failed(row);
     m_host.tell(tr("The translation of %1\\%2 was not saved.\n\n%3\n\nThe text is kept in the table, marked as not "
                    "saved, so you can correct it or copy it.",
-                   "TheTranslationOfWas")
+                   "EditNotSaved")
                     .arg(target.section, target.key, written.error()),
                 QString(), CommandHost::Icon::Critical);
     return false;

@@ -124,7 +124,8 @@ int JobSession::nextKeyRowShown(int row) const
 Result JobSession::setMarked(int row, bool marked)
 {
     if (!m_store->isKeyRow(row) || m_store->row(row).isTranslated())
-        return Result::failure(tr("Only a key whose translation equals its original can be marked.", "OnlyAKeyWhose"));
+        return Result::failure(
+            tr("Only a key whose translation equals its original can be marked.", "MarkOnlyIdentical"));
     if (!m_store->readOnlyReason().isEmpty())
         return Result::failure(m_store->readOnlyReason());
     const JobRow& target = m_store->row(row);
@@ -146,7 +147,7 @@ Result JobSession::checkVanished()
            "Quillby last read or wrote it. A write now would make a new file with only this change in it, without "
            "the other translations the table shows.\n\nWrite the whole table as a new file (every key, in the "
            "original's order), load the job again, or cancel this change (it stays in the table, not saved)?",
-           "TheTranslatedFileIs4")
+           "TranslatedGoneQuestion")
             .arg(QDir::toNativeSeparators(path));
     switch (m_host ? m_host->askVanished(text) : CommandHost::Vanished::Cancel) {
     case CommandHost::Vanished::WriteTable:
@@ -155,12 +156,12 @@ Result JobSession::checkVanished()
     case CommandHost::Vanished::Reload:
         QMetaObject::invokeMethod(this, &JobSession::reloadWanted, Qt::QueuedConnection);
         return Result::failure(
-            tr("The translated file was no longer there; the job is loaded again.", "TheTranslatedFileWas3"));
+            tr("The translated file was no longer there; the job is loaded again.", "TranslatedGoneReloaded"));
     case CommandHost::Vanished::Cancel:
         break;
     }
     return Result::failure(
-        tr("The translated file %1 is no longer there, and nothing was written.", "TheTranslatedFileIs5")
+        tr("The translated file %1 is no longer there, and nothing was written.", "TranslatedGoneNothingWritten")
             .arg(QDir::toNativeSeparators(path)));
 }
 
@@ -208,7 +209,7 @@ Result JobSession::checkOtherPrograms(const QList<JobStore::Edit>& edits)
     if (conflicts.size() == 1) {
         text = tr("Another program changed %1\\%2 in the translated file since the job was loaded. The file now "
                   "holds:\n\n%3\n\n",
-                  "AnotherProgramChangedIn")
+                  "ConflictingKey")
                    .arg(first.section, first.key, conflicts.first().inFile);
     } else {
         // One question for the whole write, naming each key it would overwrite.
@@ -226,12 +227,12 @@ Result JobSession::checkOtherPrograms(const QList<JobStore::Edit>& edits)
             text += countedText("JobSession", "and %n more.", "AndMore", conflicts.size() - Listed) + QLatin1Char('\n');
         text += QLatin1Char('\n');
     }
-    text += tr("Overwrite the other program's text?", "OverwriteTheOtherProgram");
+    text += tr("Overwrite the other program's text?", "ConflictQuestion");
     if (m_host && m_host->ask(text, QString(), CommandHost::Icon::Exclamation, false))
         return Result::success();
     return Result::failure(tr("Another program changed %1\\%2 in the translated file, and its text was kept. Load "
                               "the job again to see it.",
-                              "AnotherProgramChangedIn2")
+                              "ConflictKept")
                                .arg(first.section, first.key));
 }
 

@@ -39,7 +39,7 @@ Result write(const QString& path, const QString& translationFile, const QList<Ro
         if (file.exists() && !file.remove())
             return Result::failure(QCoreApplication::translate("RecoveryFile",
                                                                "The recovery file \"%1\" could not be removed: %2",
-                                                               "TheRecoveryFileCould")
+                                                               "RecoveryNotRemoved")
                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
         return Result::success();
     }
@@ -57,7 +57,7 @@ Result write(const QString& path, const QString& translationFile, const QList<Ro
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return Result::failure(QCoreApplication::translate("RecoveryFile",
                                                            "The folder of the recovery file \"%1\" could not be made.",
-                                                           "TheFolderOfThe")
+                                                           "RecoveryFolderNotMade")
                                    .arg(QDir::toNativeSeparators(path)));
     return AtomicFile::write(path, QJsonDocument(root).toJson());
 }
@@ -73,12 +73,12 @@ Result read(const QString& path, const QString& translationFile, QList<Row>& row
     const QJsonObject root = QJsonDocument::fromJson(bytes, &parsed).object();
     if (parsed.error != QJsonParseError::NoError || root.value(QStringLiteral("format")).toString() != Format)
         return Result::failure(
-            QCoreApplication::translate("RecoveryFile", "The recovery file \"%1\" is damaged.", "TheRecoveryFileIs")
+            QCoreApplication::translate("RecoveryFile", "The recovery file \"%1\" is damaged.", "RecoveryDamaged")
                 .arg(QDir::toNativeSeparators(path)));
     if (root.value(QStringLiteral("translationFile")).toString() != identity(translationFile))
         return Result::failure(
             QCoreApplication::translate("RecoveryFile", "The recovery file \"%1\" belongs to another translated file.",
-                                        "TheRecoveryFileBelongs")
+                                        "RecoveryOtherFile")
                 .arg(QDir::toNativeSeparators(path)));
     for (const QJsonValue value : root.value(QStringLiteral("rows")).toArray()) {
         const QJsonObject row = value.toObject();

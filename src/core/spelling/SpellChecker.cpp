@@ -103,7 +103,7 @@ Result SpellChecker::open(const QString& language, const QString& wordsFolder)
     const QString base = findDictionary(dictionaryFolders(), language);
     if (base.isEmpty())
         return Result::failure(
-            tr("There is no spelling dictionary for the language \"%1\".", "ThereIsNoSpelling").arg(language));
+            tr("There is no spelling dictionary for the language \"%1\".", "SpellingNoDictionary").arg(language));
 
     auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
                                                QFile::encodeName(base + QStringLiteral(".dic")).constData());
@@ -111,9 +111,9 @@ Result SpellChecker::open(const QString& language, const QString& wordsFolder)
     m_encoder = QStringEncoder(encoding.constData());
     m_decoder = QStringDecoder(encoding.constData());
     if (!m_encoder.isValid() || !m_decoder.isValid())
-        return Result::failure(tr("The spelling dictionary %1 uses the encoding %2, which this system cannot convert.",
-                                  "TheSpellingDictionaryUses")
-                                   .arg(QDir::toNativeSeparators(base), QString::fromLatin1(encoding)));
+        return Result::failure(
+            tr("The spelling dictionary %1 uses the encoding %2, which this system cannot convert.", "SpellingEncoding")
+                .arg(QDir::toNativeSeparators(base), QString::fromLatin1(encoding)));
     m_hunspell = std::move(hunspell);
 
     QFile file(wordsFile());
@@ -170,8 +170,8 @@ Result SpellChecker::addToDictionary(const QString& word)
     m_verdicts.remove(word);
     m_words << word;
     if (!QDir().mkpath(m_wordsFolder))
-        return Result::failure(
-            tr("Could not create the folder %1.", "CouldNotCreateThe").arg(QDir::toNativeSeparators(m_wordsFolder)));
+        return Result::failure(tr("Could not create the folder %1.", "SpellingFolderNotMade")
+                                   .arg(QDir::toNativeSeparators(m_wordsFolder)));
     return AtomicFile::write(wordsFile(), m_words.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 

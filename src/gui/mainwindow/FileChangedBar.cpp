@@ -32,7 +32,7 @@ FileChangedBar::FileChangedBar(QWidget* parent)
     : QToolBar(parent)
 {
     setObjectName(QStringLiteral("FileChangedBar"));
-    setAccessibleName(tr("Files changed by another program", "FilesChangedByAnother"));
+    setAccessibleName(tr("Files changed by another program", "ChangedBarName"));
     setMovable(false);
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -80,7 +80,7 @@ void FileChangedBar::showChange(FileChangeDetector::File file, const QString& pa
 void FileChangedBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        setAccessibleName(tr("Files changed by another program", "FilesChangedByAnother"));
+        setAccessibleName(tr("Files changed by another program", "ChangedBarName"));
         if (m_original || m_translation)
             refresh();
     }
@@ -106,15 +106,15 @@ void FileChangedBar::refresh()
     if (m_original && m_translation)
         m_text->setText(tr("Another program changed the original file %1 and the translated file %2. Load the job "
                            "again to see the changes.",
-                           "AnotherProgramChangedThe")
+                           "ChangedBoth")
                             .arg(name(m_originalPath), name(m_translationPath)));
     else if (m_original)
         m_text->setText(tr("Another program changed the original file %1. Load the job again to see the changes.",
-                           "AnotherProgramChangedThe2")
+                           "ChangedOriginal")
                             .arg(name(m_originalPath)));
     else
         m_text->setText(tr("Another program changed the translated file %1. Load the job again to see the changes.",
-                           "AnotherProgramChangedThe3")
+                           "ChangedTranslated")
                             .arg(name(m_translationPath)));
 }
 

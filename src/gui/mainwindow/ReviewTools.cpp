@@ -308,7 +308,7 @@ void ReviewTools::toggleMark()
         return;
     }
     if (const Result result = m_session.setMarked(row, !m_session.isMarked(row)); !result)
-        m_host.tell(tr("The mark was not saved.\n\n%1", "TheMarkWasNot").arg(result.error()), QString(),
+        m_host.tell(tr("The mark was not saved.\n\n%1", "MarkNotSaved").arg(result.error()), QString(),
                     CommandHost::Icon::Critical);
     updateActions();
 }

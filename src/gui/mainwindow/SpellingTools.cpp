@@ -78,10 +78,10 @@ void SpellingTools::afterLoad()
         m_checker.close();
         if (!sameJob)
             m_bar->showMessage(tr("Spelling is not checked: the language of the translated file is not known.",
-                                  "SpellingIsNotChecked"),
+                                  "SpellingLanguageUnknown"),
                                MessageMilliseconds);
     } else if (const Result opened = m_checker.open(language); !opened.ok() && !sameJob) {
-        m_bar->showMessage(opened.error() + QLatin1Char(' ') + tr("Spelling is not checked.", "SpellingIsNotChecked2"),
+        m_bar->showMessage(opened.error() + QLatin1Char(' ') + tr("Spelling is not checked.", "SpellingNotChecked"),
                            MessageMilliseconds);
     }
     recheck();

@@ -43,9 +43,9 @@ CommandHost::Vanished WindowCommandHost::askVanished(const QString& text)
     switch (MessageBox::choose(
         m_window, text,
         {{QMessageBox::Save,
-          QCoreApplication::translate("WindowCommandHost", "Write the Whole Table", "WriteTheWholeTable")},
+          QCoreApplication::translate("WindowCommandHost", "Write the Whole Table", "TranslatedGoneWriteAll")},
          {QMessageBox::Retry,
-          QCoreApplication::translate("WindowCommandHost", "Load the Job Again", "LoadTheJobAgain3")}})) {
+          QCoreApplication::translate("WindowCommandHost", "Load the Job Again", "TranslatedGoneReload")}})) {
     case QMessageBox::Save:
         return Vanished::WriteTable;
     case QMessageBox::Retry:

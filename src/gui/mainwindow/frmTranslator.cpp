@@ -450,13 +450,13 @@ void frmTranslator::showGuide()
 {
     const QUrl guide = ProgramPages::resolve(QString(), m_dataFolders);
     if (guide.isEmpty()) {
-        MessageBox::show(this, tr("The user guide is not installed with this copy of Quillby.", "TheUserGuideIs"),
+        MessageBox::show(this, tr("The user guide is not installed with this copy of Quillby.", "GuideMissing"),
                          QString(), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     if (!UrlOpener::open(guide)) {
         MessageBox::show(this,
-                         tr("No program could open the user guide. It is this file:\n%1", "NoProgramCouldOpen")
+                         tr("No program could open the user guide. It is this file:\n%1", "GuideNotOpened")
                              .arg(QDir::toNativeSeparators(guide.toLocalFile())),
                          QString(), QMessageBox::Ok, QMessageBox::Warning);
     }
@@ -597,11 +597,11 @@ void frmTranslator::openRecentJob(const Job& job)
 {
     // As Select Job's OK refuses it: a vanished original would leave nothing to show.
     if (!FileExists(job.OriginalFile)) {
-        MessageBox::show(this,
-                         tr("The original file of this job no longer exists:\n%1\n\nThe job that is open stays.",
-                            "TheOriginalFileOf")
-                             .arg(QDir::toNativeSeparators(job.OriginalFile)),
-                         QString(), QMessageBox::Ok, QMessageBox::Warning);
+        MessageBox::show(
+            this,
+            tr("The original file of this job no longer exists:\n%1\n\nThe job that is open stays.", "DropOriginalGone")
+                .arg(QDir::toNativeSeparators(job.OriginalFile)),
+            QString(), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     openJob(job);
@@ -626,7 +626,7 @@ void frmTranslator::openFiles(const QStringList& files)
     if (files.size() == 1) {
         job = m_session->chosenJob();
         const QMessageBox::StandardButton role = MessageBox::choose(
-            this, tr("Which file of the job is this?\n%1", "WhichFileOfThe").arg(QDir::toNativeSeparators(files[0])),
+            this, tr("Which file of the job is this?\n%1", "DropWhichFile").arg(QDir::toNativeSeparators(files[0])),
             {{QMessageBox::Open, tr("Original", "WhichFileOriginal")},
              {QMessageBox::Save, tr("Translated", "WhichFileTranslated")},
              {QMessageBox::Apply, tr("Reference", "WhichFileReference")}});
@@ -668,7 +668,7 @@ void frmTranslator::offerRecoveredRows()
         tr("When Quillby last ended, %1 not saved to %2:\n\n%3\nShow what was typed again, marked as not saved? "
            "Enter on such a row tries the write again.\nDiscard drops what was typed; Cancel asks again at the next "
            "load.",
-           "WhenQuillbyLastEnded")
+           "RecoveryQuestion")
             .arg(count, QFileInfo(m_session->store().job().TranslationFile).fileName(), list);
     const QMessageBox::StandardButton answer =
         MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
@@ -689,7 +689,7 @@ void frmTranslator::endAtOnce()
     if (m_editing->boxChanged() && store.isKeyRow(row)) {
         const JobRow& shown = store.row(row);
         typed.append({shown.section, shown.key, shown.original, m_editing->boxText(),
-                      tr("Quillby was ended before this was saved.", "QuillbyWasEndedBefore")});
+                      tr("Quillby was ended before this was saved.", "RecoveryEnded")});
     }
     static_cast<void>(m_session->recovery().writeNow(typed));
     saveSettingsAndRelease(false);
@@ -699,10 +699,10 @@ void frmTranslator::reportLoadProblems(const QStringList& problems)
 {
     if (problems.isEmpty())
         return;
-    const QString hint = tr("To work on other files, choose them with File \u2192 Select Job.", "ToWorkOnOther");
+    const QString hint = tr("To work on other files, choose them with File \u2192 Select Job.", "LoadOtherFilesHint");
     if (!Job::isChosen(m_session->chosenJob().OriginalFile)) {
         // No job at all, as on a first start: no need to stop the translator with a box.
-        m_statusPanel->setText(tr("No job is chosen yet.", "NoJobIsChosen") + QLatin1Char(' ') + hint);
+        m_statusPanel->setText(tr("No job is chosen yet.", "LoadNoJob") + QLatin1Char(' ') + hint);
         return;
     }
     QString text = problems.join(QStringLiteral("\n\n"));
@@ -868,7 +868,7 @@ void frmTranslator::closeEvent(QCloseEvent* event)
     if (!m_unloaded) {
         // Text typed but not yet committed is the user's work too.
         m_editing->commitPending();
-        if (!mayDropUnsavedRows(tr("Close Quillby anyway?", "CloseQuillbyAnyway"))) {
+        if (!mayDropUnsavedRows(tr("Close Quillby anyway?", "CloseAnyway"))) {
             event->ignore();
             return;
         }
@@ -883,14 +883,14 @@ bool frmTranslator::mayDropUnsavedRows(const QString& question)
     if (unsaved == 0)
         return true;
     const QString count =
-        countedText("frmTranslator", "One translation was|%n translations were", "UnsavedCountStart", unsaved);
+        countedText("frmTranslator", "One translation was|%n translations were", "UnsavedCount", unsaved);
     const QString kept =
         m_session->recovery().path().isEmpty()
-            ? tr("and would be lost.", "AndWouldBeLost")
-            : tr("and is kept for the next load of this translated file, which offers it back.", "AndIsKeptFor");
+            ? tr("and would be lost.", "UnsavedLost")
+            : tr("and is kept for the next load of this translated file, which offers it back.", "UnsavedKept");
     const QString text = tr("%1 not saved to the translated file. What was typed is still in the table, marked as not "
                             "saved, %2\n\n%3",
-                            "NotSavedToThe")
+                            "UnsavedQuestion")
                              .arg(count, kept, question);
     return MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
                             QMessageBox::No) == QMessageBox::Yes;
