@@ -2,6 +2,7 @@
 
 #include "ini/IniDocument.h"
 #include "ini/ProfileAccess.h"
+#include "localisation/CountedPhrase.h"
 #include "localisation/InterfaceLanguages.h"
 #include "localisation/MessageCatalogue.h"
 #include "localisation/MessageLanguage.h"
@@ -612,6 +613,60 @@ private slots:
             QAction* item = action(m_window.get(), QString::fromLatin1(name));
             QVERIFY2(item->isSeparator() && item->text().isEmpty(), name);
         }
+    }
+
+    void messagesReadTheirEscapes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line breaks") << "A\\n\\nB"
+                                     << "A\n\nB";
+        QTest::newRow("a backslash before n") << "%1\\\\n"
+                                              << "%1\\n";
+        QTest::newRow("other backslashes stay") << "Section\\Key \\t"
+                                                << "Section\\Key \\t";
+        QTest::newRow("a backslash at the end") << "A\\"
+                                                << "A\\";
+    }
+
+    void messagesReadTheirEscapes()
+    {
+        QFETCH(QString, value);
+        QTEST(MessageCatalogue::unescape(value), "text");
+    }
+
+    // A counted text takes its language's form: French counts 0 as one, German and English do
+    // not; a language without its own forms, or without the message, gives the English ones.
+    void countedTextsTakeTheLanguagesForm_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // "" for built-in English
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        const QByteArray french = "[Language]\r\nCode=fr\r\n[Messages]\r\nCounted=%n cl\xC3\xA9|%n cl\xC3\xA9s\r\n";
+        const QByteArray german =
+            "[Language]\r\nCode=de\r\n[Messages]\r\nCounted=%n Schl\xC3\xBCssel|%n Schl\xC3\xBCssel\r\n";
+        QTest::newRow("English 0") << QByteArray() << 0 << "0 keys";
+        QTest::newRow("English 1") << QByteArray() << 1 << "1 key";
+        QTest::newRow("English 2") << QByteArray() << 2 << "2 keys";
+        QTest::newRow("French 0") << french << 0 << QString::fromUtf8("0 clé");
+        QTest::newRow("French 1") << french << 1 << QString::fromUtf8("1 clé");
+        QTest::newRow("French 2") << french << 2 << QString::fromUtf8("2 clés");
+        QTest::newRow("German 0") << german << 0 << QString::fromUtf8("0 Schlüssel");
+        QTest::newRow("one form only") << QByteArray("[Language]\r\nCode=it\r\n[Messages]\r\nCounted=%n chiavi\r\n")
+                                       << 1 << "1 chiavi";
+        QTest::newRow("message missing") << QByteArray("[Language]\r\nCode=it\r\n[Messages]\r\n") << 1 << "1 key";
+    }
+
+    void countedTextsTakeTheLanguagesForm()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, count);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Language.lng"));
+        if (!file.isEmpty())
+            QVERIFY(test::writeBytes(path, file));
+        MessageLanguage::use(file.isEmpty() ? QString() : path);
+        QTEST(countedText("Test", "%n key|%n keys", "Counted", count), "text");
     }
 
     // Every text of the sources is in every shipped language: a new text fails here until the

@@ -31,9 +31,12 @@ bool MessageCatalogue::load(const QString& languageFile)
     return true;
 }
 
-QString MessageCatalogue::translate(const char*, const char*, const char* disambiguation, int) const
+QString MessageCatalogue::translate(const char* context, const char*, const char* disambiguation, int) const
 {
     if (!disambiguation || !*disambiguation)
+        return QString();
+    // Qt's own texts ("QPlatformTheme", "QFileDialog") are Qt's translation's to answer.
+    if (context && context[0] == 'Q' && context[1] >= 'A' && context[1] <= 'Z')
         return QString();
     const QByteArray id(disambiguation);
     QMutexLocker lock(&m_mutex);
