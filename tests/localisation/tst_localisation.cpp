@@ -669,50 +669,7 @@ private slots:
         QTEST(countedText("Test", "%n key|%n keys", "Counted", count), "text");
     }
 
-    // Every text of the sources is in every shipped language: a new text fails here until the
-    // four files have it, English.lng with the very text of the code.
-    void shippedLanguagesCoverEveryMessage_data()
-    {
-        QTest::addColumn<QString>("file");
-        for (const char* name : {"English", "Deutsch", "Français", "Italiano"})
-            QTest::newRow(name) << shippedLanguage(name);
-    }
-
-    void shippedLanguagesCoverEveryMessage()
-    {
-        QFETCH(QString, file);
-        const QList<SourceMessage> messages = sourceMessages();
-        QVERIFY(messages.size() > 100);
-        IniDocument language;
-        QVERIFY(IniDocument::load(file, language));
-        const bool english = QFileInfo(file).fileName() == QStringLiteral("English.lng");
-        QVERIFY(!language.value(u"Language", u"Code").value_or(QString()).isEmpty());
-
-        QHash<QString, QString> texts;
-        QStringList problems;
-        for (const SourceMessage& message : messages) {
-            if (message.id.isEmpty()) {
-                problems += QStringLiteral("%1: no id for \"%2\"").arg(message.where, message.text);
-                continue;
-            }
-            if (texts.contains(message.id) && texts[message.id] != message.text)
-                problems += QStringLiteral("%1: the id %2 stands for two texts").arg(message.where, message.id);
-            texts.insert(message.id, message.text);
-            const std::optional<QString> value = language.value(u"Messages", message.id);
-            if (!value || value->isEmpty()) {
-                problems += QStringLiteral("%1: %2 missing").arg(message.where, message.id);
-                continue;
-            }
-            const QString text = MessageCatalogue::unescape(*value);
-            if (english && text != message.text)
-                problems += QStringLiteral("%1: %2 differs from the code").arg(message.where, message.id);
-            if (placeholders(text) != placeholders(message.text))
-                problems += QStringLiteral("%1: %2 has other placeholders").arg(message.where, message.id);
-        }
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-    }
-
-    void shippedLanguagesCoverEveryCaption_data()
+    void shippedLanguagesCoverEveryCaptionAndMessage_data()
     {
         QTest::addColumn<QString>("file");
         const QDir folder(QStringLiteral(QUILLBY_LANGUAGE_FOLDER));
@@ -724,7 +681,7 @@ private slots:
             QTest::newRow(qPrintable(name)) << folder.filePath(name);
     }
 
-    void shippedLanguagesCoverEveryCaption()
+    void shippedLanguagesCoverEveryCaptionAndMessage()
     {
         QFETCH(QString, file);
         IniDocument language;
@@ -760,6 +717,35 @@ private slots:
             const QStringList keys = accessKeys(actions);
             QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         }
+
+        // Every message of the sources: a new text fails here until each shipped language has
+        // it, English.lng with the very text of the code.
+        const QList<SourceMessage> messages = sourceMessages();
+        QVERIFY(messages.size() > 100);
+        QVERIFY(!language.value(u"Language", u"Code").value_or(QString()).isEmpty());
+
+        QHash<QString, QString> texts;
+        QStringList problems;
+        for (const SourceMessage& message : messages) {
+            if (message.id.isEmpty()) {
+                problems += QStringLiteral("%1: no id for \"%2\"").arg(message.where, message.text);
+                continue;
+            }
+            if (texts.contains(message.id) && texts[message.id] != message.text)
+                problems += QStringLiteral("%1: the id %2 stands for two texts").arg(message.where, message.id);
+            texts.insert(message.id, message.text);
+            const std::optional<QString> value = language.value(u"Messages", message.id);
+            if (!value || value->isEmpty()) {
+                problems += QStringLiteral("%1: %2 missing").arg(message.where, message.id);
+                continue;
+            }
+            const QString text = MessageCatalogue::unescape(*value);
+            if (english && text != message.text)
+                problems += QStringLiteral("%1: %2 differs from the code").arg(message.where, message.id);
+            if (placeholders(text) != placeholders(message.text))
+                problems += QStringLiteral("%1: %2 has other placeholders").arg(message.where, message.id);
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };
 
