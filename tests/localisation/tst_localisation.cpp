@@ -464,6 +464,7 @@ private slots:
         action(m_window.get(), QStringLiteral("menLangList0"))->trigger();
         QCOMPARE(grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Original"));
         QCOMPARE(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Translation"));
+        QTRY_VERIFY2(panel->text().contains(QStringLiteral(" translated (")), qPrintable(panel->text()));
         QCOMPARE(yesButtonText(), QStringLiteral("&Yes/&No"));
         action(m_window.get(), QStringLiteral("menPurge"))->trigger();
         QCOMPARE(m_recorder->messages.size(), 2);
