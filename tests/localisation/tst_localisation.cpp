@@ -471,6 +471,30 @@ private slots:
         QVERIFY(m_recorder->messages[1].text.startsWith(QStringLiteral("Purge translation file?")));
     }
 
+    // The recent jobs' items are the jobs' own: a language changes their tooltips' words, and
+    // English gives back the list as it is then, not as it was at start.
+    void recentJobsFollowTheLanguage()
+    {
+        m_job->writeSettings("LangFile=Italiano\r\n[Recent Jobs]\r\nOriginal1=/jobs/English.lng\r\n"
+                             "Trans1=/jobs/Italiano.lng\r\n");
+        copyShippedLanguage(*m_job, "Italiano");
+        QVERIFY(startWindow());
+        // The tooltip of the stored job's item, with its caption after it.
+        auto stored = [this] {
+            for (const QAction* item : m_window->findChild<QMenu*>(QStringLiteral("menRecentJobs"))->actions()) {
+                if (item->toolTip().contains(QStringLiteral("/jobs/Italiano.lng")))
+                    return item->toolTip() + QStringLiteral(" | ") + item->text().section(QLatin1Char(' '), 1);
+            }
+            return QStringLiteral("<none>");
+        };
+        QCOMPARE(stored(), QString::fromUtf8("Originale: /jobs/English.lng\nTradotto: /jobs/Italiano.lng | "
+                                             "Italiano.lng ← English.lng"));
+
+        action(m_window.get(), QStringLiteral("menLangList0"))->trigger();
+        QCOMPARE(stored(), QString::fromUtf8("Original: /jobs/English.lng\nTranslated: /jobs/Italiano.lng | "
+                                             "Italiano.lng ← English.lng"));
+    }
+
     void startsInTheStoredLanguage_data()
     {
         QTest::addColumn<QByteArray>("stored"); // settings lines

@@ -408,6 +408,8 @@ void frmTranslator::showLanguage(const QString& language)
     // At once, not when the posted language change arrives: the window shows the new language
     // whole before the next event.
     showMessageTexts();
+    // Made afresh, as their captions and tooltips are the jobs' own, not a language's.
+    showRecentJobs();
 }
 
 void frmTranslator::changeEvent(QEvent* event)
