@@ -8,13 +8,15 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libhunspell-
 dictionaries=(hunspell-it hunspell-en-us hunspell-de-de hunspell-fr)
 # Free fonts with the metrics of the window's designed ones (Arial, Verdana), which Linux lacks.
 fonts=(fonts-liberation fonts-dejavu-core)
+# Qt's own texts (standard buttons, file dialogs) in the interface languages.
+qt_translations=(qt6-translations-l10n)
 case "${1:-build}" in
     build) ;;
-    test) packages+=("${fonts[@]}" "${dictionaries[@]}") ;;
-    run) packages+=("${fonts[@]}") ;;
-    ci) packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev file lintian xvfb xauth xdotool openbox "${fonts[@]}" "${dictionaries[@]}") ;;
+    test) packages+=("${fonts[@]}" "${dictionaries[@]}" "${qt_translations[@]}") ;;
+    run) packages+=("${fonts[@]}" "${qt_translations[@]}") ;;
+    ci) packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev file lintian xvfb xauth xdotool openbox "${fonts[@]}" "${dictionaries[@]}" "${qt_translations[@]}") ;;
     bench) packages+=(libinih-dev) ;;
-    screenshot) packages+=(xvfb xauth imagemagick xdotool "${fonts[@]}") ;;
+    screenshot) packages+=(xvfb xauth imagemagick xdotool "${fonts[@]}" "${qt_translations[@]}") ;;
     package) packages+=(dpkg-dev file) ;;
     *)
         echo "unknown task: $1" >&2

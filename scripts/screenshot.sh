@@ -2,6 +2,8 @@
 # Takes the README's screenshots in a virtual screen, on the bundled sample job:
 #   docs/screenshot.png           the main window
 #   docs/screenshot-italiano.png  the main window with its captions in Italian, File menu open
+#   docs/screenshot-italiano-messages.png  the Italian window's messages: the grid's headers,
+#                                 the progress panel and the Find box
 #   docs/about.png                the About box
 #   docs/menu.png                 the File menu, close up
 #   docs/statusbar.png            the bottom edge of the window and its status bar
@@ -89,7 +91,12 @@ shoot "
     about=\$(xdotool search --sync --onlyvisible --name '^Quillby\$' | grep -v \"^\$win\\\$\" | head -1)
     sleep 1
     import -window \$about '$out/about.png'
-    xdotool key Return
+    xdotool key Return; sleep 0.5
+    eval \$(xdotool getwindowgeometry --shell \$win)
+    xdotool windowfocus --sync \$win
+    xdotool key ctrl+f; sleep 1
+    import -window root -crop \${WIDTH}x\${HEIGHT}+\$X+\$Y +repage '$out/screenshot-italiano-messages.png'
+    xdotool key Escape
 "
 settings
 shoot "import -window root '$out/screenshot-scale2.png'" 2200x1440 QT_SCALE_FACTOR=2

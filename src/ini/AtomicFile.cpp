@@ -3,6 +3,7 @@
 #include "ini/FileReader.h"
 #include "ini/PlatformFiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -27,19 +28,22 @@ namespace {
 
 Result failure(const QString& path, const QString& reason)
 {
-    return Result::failure(QStringLiteral("Could not save \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
+    return Result::failure(QCoreApplication::translate("AtomicFile", "Could not save \"%1\": %2.", "SaveFailed")
+                               .arg(QDir::toNativeSeparators(path), reason));
 }
 
 // A user with full rights, such as root, could replace a file that has no write permission
 // at all. Such a file was marked read-only on purpose, so it stays untouched.
 Result readOnlyFailure(const QString& path)
 {
-    return failure(path, QStringLiteral("the file is read-only"));
+    return failure(path, QCoreApplication::translate("AtomicFile", "the file is read-only", "SaveReadOnly"));
 }
 
 Result shortWriteFailure(const QString& path, qint64 written, qint64 wanted)
 {
-    return failure(path, QStringLiteral("only %1 of %2 bytes reached the disk").arg(written).arg(wanted));
+    return failure(path, QCoreApplication::translate("AtomicFile", "only %1 of %2 bytes reached the disk", "SaveShort")
+                             .arg(written)
+                             .arg(wanted));
 }
 
 // A link stays a link: the file it points to is the one replaced.
@@ -59,7 +63,9 @@ QString resolveLinks(const QString& path)
 
 Result systemFailure(const QString& path, int error)
 {
-    return failure(path, error != 0 ? qt_error_string(error) : QStringLiteral("the system gave no reason"));
+    return failure(path, error != 0
+                             ? qt_error_string(error)
+                             : QCoreApplication::translate("AtomicFile", "the system gave no reason", "SaveNoReason"));
 }
 
 QString temporaryStem(const QString& target)
@@ -288,8 +294,11 @@ Result write(const QString& path, const QByteArray& bytes, Links links)
     // The rename puts a file in the link's place even if one appears after this check: the
     // target is never written.
     if (QFileInfo(path).isSymLink())
-        return failure(path, QStringLiteral("it is a symbolic link, which is never followed for this file. Remove "
-                                            "the link, then try again"));
+        return failure(
+            path, QCoreApplication::translate("AtomicFile",
+                                              "it is a symbolic link, which is never followed for this file. Remove "
+                                              "the link, then try again",
+                                              "SaveLink"));
     return replace(path, path, bytes);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ini/PlatformFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -24,23 +25,25 @@ namespace {
 
 Result failure(const QString& path, const QString& reason)
 {
-    return Result::failure(QStringLiteral("Could not read \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
+    return Result::failure(QCoreApplication::translate("FileReader", "Could not read \"%1\": %2.", "ReadFailed")
+                               .arg(QDir::toNativeSeparators(path), reason));
 }
 
 QString tooLarge(qint64 limit)
 {
-    return limit == kLargestFile ? QStringLiteral("it is larger than 1 GiB")
-                                 : QStringLiteral("it is larger than %1 bytes").arg(limit);
+    return limit == kLargestFile
+               ? QCoreApplication::translate("FileReader", "it is larger than 1 GiB", "ReadTooLarge")
+               : QCoreApplication::translate("FileReader", "it is larger than %1 bytes", "ReadLargerThan").arg(limit);
 }
 
 QString folderRefusal()
 {
-    return QStringLiteral("it is a folder");
+    return QCoreApplication::translate("FileReader", "it is a folder", "ReadFolder");
 }
 
 QString specialFileRefusal()
 {
-    return QStringLiteral("it is not a regular file");
+    return QCoreApplication::translate("FileReader", "it is not a regular file", "ReadNotRegular");
 }
 
 #if QUILLBY_POSIX_FILE_IO
@@ -194,16 +197,16 @@ QString refusalForNode(quint32 mode)
         return folderRefusal();
 #ifdef S_IFIFO
     case S_IFIFO:
-        return QStringLiteral("it is a pipe (FIFO), not a regular file");
+        return QCoreApplication::translate("FileReader", "it is a pipe (FIFO), not a regular file", "ReadPipe");
 #endif
     case S_IFCHR:
 #ifdef S_IFBLK
     case S_IFBLK:
 #endif
-        return QStringLiteral("it is a device, not a regular file");
+        return QCoreApplication::translate("FileReader", "it is a device, not a regular file", "ReadDevice");
 #ifdef S_IFSOCK
     case S_IFSOCK:
-        return QStringLiteral("it is a socket, not a regular file");
+        return QCoreApplication::translate("FileReader", "it is a socket, not a regular file", "ReadSocket");
 #endif
     }
     return specialFileRefusal();

@@ -5,6 +5,7 @@
 #include "ini/IniText.h"
 #include "ini/LiteralLookup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -192,12 +193,16 @@ Result IniDocument::write(const QString& section, const QString& key, const QStr
     Refusal refusal;
     const bool ok = d->visit([&](auto& body) {
         if (d->holdsNul) {
-            refusal.reason = QStringLiteral("the file holds NUL bytes and is not UTF-16, so it is not a text file "
-                                            "that can be changed without loss");
+            refusal.reason =
+                QCoreApplication::translate("IniDocument",
+                                            "the file holds NUL bytes and is not UTF-16, so it is not a text file "
+                                            "that can be changed without loss",
+                                            "WriteNulFile");
             return false;
         }
         if (hasLineBreak(value)) {
-            refusal.reason = QStringLiteral("the value holds a line break");
+            refusal.reason =
+                QCoreApplication::translate("IniDocument", "the value holds a line break", "WriteValueLineBreak");
             return false;
         }
         qsizetype sectionIndex = kNoLine;
@@ -216,19 +221,25 @@ Result IniDocument::write(const QString& section, const QString& key, const QStr
         // A new line is written for the key, and maybe for the section.
         const bool sectionFound = literal ? place.blockLast != kNoLine : sectionIndex != kNoLine;
         if (!sectionFound && hasLineBreak(section)) {
-            refusal.reason = QStringLiteral("the section name holds a line break");
+            refusal.reason = QCoreApplication::translate("IniDocument", "the section name holds a line break",
+                                                         "WriteSectionLineBreak");
             return false;
         }
         if (hasLineBreak(key)) {
-            refusal.reason = QStringLiteral("the key name holds a line break");
+            refusal.reason =
+                QCoreApplication::translate("IniDocument", "the key name holds a line break", "WriteKeyLineBreak");
             return false;
         }
         if (key.contains(u'=')) {
-            refusal.reason = QStringLiteral("the key name holds \"=\", so it would not read back as the same name");
+            refusal.reason = QCoreApplication::translate(
+                "IniDocument", "the key name holds \"=\", so it would not read back as the same name",
+                "WriteKeyEquals");
             return false;
         }
         if (key.startsWith(u'[')) {
-            refusal.reason = QStringLiteral("the key name starts with \"[\", which would make its line a section line");
+            refusal.reason = QCoreApplication::translate(
+                "IniDocument", "the key name starts with \"[\", which would make its line a section line",
+                "WriteKeyBracket");
             return false;
         }
         if (literal && sectionFound)
@@ -240,9 +251,12 @@ Result IniDocument::write(const QString& section, const QString& key, const QStr
     if (ok)
         return Result::success();
     if (d->path.isEmpty())
-        return Result::failure(
-            QStringLiteral("Could not write key \"%1\" of section \"%2\": %3.").arg(key, section, refusal.reason));
-    return Result::failure(QStringLiteral("Could not write key \"%1\" of section \"%2\" to \"%3\": %4.")
+        return Result::failure(QCoreApplication::translate(
+                                   "IniDocument", "Could not write key \"%1\" of section \"%2\": %3.", "WriteKeyFailed")
+                                   .arg(key, section, refusal.reason));
+    return Result::failure(QCoreApplication::translate("IniDocument",
+                                                       "Could not write key \"%1\" of section \"%2\" to \"%3\": %4.",
+                                                       "WriteKeyFailedIn")
                                .arg(key, section, QDir::toNativeSeparators(d->path), refusal.reason));
 }
 

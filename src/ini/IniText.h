@@ -6,6 +6,7 @@
 #include "ini/TextCodec.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -464,7 +465,7 @@ public:
 
     // ---- Writing ----
 
-    std::optional<Storage> encodeText(QStringView what, QStringView textToEncode, Refusal* refusal) const
+    std::optional<Storage> encodeText(QStringView whatIsEncoded, QStringView textToEncode, Refusal* refusal) const
     {
         if constexpr (std::is_same_v<Unit, char>) {
             // Plain ASCII, the usual text, is the same bytes in each 8-bit encoding: no encoder
@@ -486,18 +487,27 @@ public:
         }
         const qsizetype bad = TextCodec::firstUnencodable(textToEncode, encoding);
         if (bad >= 0) {
+            // The name of what was refused, in the interface language; asked only on a refusal.
+            const QString what = whatIsEncoded == u"value"
+                                     ? QCoreApplication::translate("IniText", "value", "RefusedValue")
+                                     : QCoreApplication::translate("IniText", "key name", "RefusedKeyName");
             if (textToEncode[bad].isNull()) {
-                refusal->reason = QStringLiteral("the %1 holds a NUL character (U+0000), which a %2 file cannot hold")
+                refusal->reason = QCoreApplication::translate(
+                                      "IniText", "the %1 holds a NUL character (U+0000), which a %2 file cannot hold",
+                                      "WriteNulCharacter")
                                       .arg(what, TextCodec::encodingName(encoding));
             } else if (textToEncode[bad].isSurrogate() &&
                        !(textToEncode[bad].isHighSurrogate() && bad + 1 < textToEncode.size() &&
                          textToEncode[bad + 1].isLowSurrogate())) {
-                refusal->reason = QStringLiteral("the %1 holds an unpaired surrogate (U+%2), which is no character")
+                refusal->reason = QCoreApplication::translate(
+                                      "IniText", "the %1 holds an unpaired surrogate (U+%2), which is no character",
+                                      "WriteUnpairedSurrogate")
                                       .arg(what)
                                       .arg(QString::number(textToEncode[bad].unicode(), 16).toUpper());
             } else {
                 refusal->reason =
-                    QStringLiteral("the %1 holds the character %2, which a %3 file cannot hold")
+                    QCoreApplication::translate("IniText", "the %1 holds the character %2, which a %3 file cannot hold",
+                                                "WriteUnencodable")
                         .arg(what, describeCharacter(textToEncode, bad), TextCodec::encodingName(encoding));
             }
             return std::nullopt;

@@ -3,6 +3,7 @@
 #include "ini/DocumentCache.h"
 #include "ini/IniDocument.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace quillby {
@@ -70,7 +71,10 @@ QString GetAppSetting(const QString& section, const QString& key, const QString&
 Result SaveAppSetting(const QString& section, const QString& key, const QString& value)
 {
     if (SettingsFile().isEmpty())
-        return Result::failure(QStringLiteral("Could not save the setting \"%1\": no settings file is set.").arg(key));
+        return Result::failure(
+            QCoreApplication::translate("ProfileAccess", "Could not save the setting \"%1\": no settings file is set.",
+                                        "SettingNotSaved")
+                .arg(key));
     return WriteProfileValue(SettingsFile(), section, key, value);
 }
 

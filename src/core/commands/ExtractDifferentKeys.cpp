@@ -10,6 +10,7 @@
 #include "job/JobStore.h"
 #include "session/CommandHost.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -50,13 +51,21 @@ Result removeOldOutput(const QString& path)
         return Result::success();
     const QString shown = QDir::toNativeSeparators(path);
     if (info.isDir())
-        return Result::failure(QStringLiteral("Could not remove \"%1\": it is a folder.").arg(shown));
+        return Result::failure(QCoreApplication::translate("ExtractDifferentKeys",
+                                                           "Could not remove \"%1\": it is a folder.",
+                                                           "ExtractOutputIsFolder")
+                                   .arg(shown));
     constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (!(info.permissions() & anyWrite))
-        return Result::failure(QStringLiteral("Could not remove \"%1\": the file is read-only.").arg(shown));
+        return Result::failure(QCoreApplication::translate("ExtractDifferentKeys",
+                                                           "Could not remove \"%1\": the file is read-only.",
+                                                           "ExtractOutputReadOnly")
+                                   .arg(shown));
     QFile file(path);
     if (!file.remove())
-        return Result::failure(QStringLiteral("Could not remove \"%1\": %2.").arg(shown, file.errorString()));
+        return Result::failure(QCoreApplication::translate("ExtractDifferentKeys", "Could not remove \"%1\": %2.",
+                                                           "ExtractOutputNotRemoved")
+                                   .arg(shown, file.errorString()));
     return Result::success();
 }
 
@@ -65,8 +74,11 @@ Result checkNotAJobFile(const Job& job, const QString& output)
 {
     for (const QString& path : {job.OriginalFile, job.TranslationFile, job.ReferenceFile}) {
         if (Job::isChosen(path) && FileIdentity::same(path, output))
-            return Result::failure(QStringLiteral("Could not write \"%1\": it is one of the job's own files.")
-                                       .arg(QDir::toNativeSeparators(output)));
+            return Result::failure(
+                QCoreApplication::translate("ExtractDifferentKeys",
+                                            "Could not write \"%1\": it is one of the job's own files.",
+                                            "ExtractOutputIsJobFile")
+                    .arg(QDir::toNativeSeparators(output)));
     }
     return Result::success();
 }
@@ -75,7 +87,7 @@ Result checkNotAJobFile(const Job& job, const QString& output)
 
 QString caption()
 {
-    return QStringLiteral("Extract Different Only");
+    return QCoreApplication::translate("ExtractDifferentKeys", "Extract Different Only", "ExtractCaption");
 }
 
 QString outputPath()
@@ -89,9 +101,12 @@ Result extract(const JobStore& store, const QString& output, int* count, QByteAr
         return apart;
     // Neither the write nor the removal of an old output goes through a link.
     if (QFileInfo(output).isSymLink())
-        return Result::failure(QStringLiteral("Could not write \"%1\": it is a symbolic link, which is never followed "
-                                              "for this file. Remove the link, then extract again.")
-                                   .arg(QDir::toNativeSeparators(output)));
+        return Result::failure(
+            QCoreApplication::translate("ExtractDifferentKeys",
+                                        "Could not write \"%1\": it is a symbolic link, which is never followed "
+                                        "for this file. Remove the link, then extract again.",
+                                        "ExtractOutputIsLink")
+                .arg(QDir::toNativeSeparators(output)));
     IniDocument extracted;
     if (Result empty = KeyRowsFile::emptyInStyleOf(store.job().TranslationFile, extracted); !empty)
         return empty;
@@ -117,8 +132,9 @@ Result extract(const JobStore& store, const QString& output, int* count, QByteAr
 
 void run(const JobStore& store, CommandHost& host)
 {
-    if (!host.ask(QStringLiteral("Extract only different keys from translation?"), caption(),
-                  CommandHost::Icon::Exclamation, false))
+    if (!host.ask(QCoreApplication::translate("ExtractDifferentKeys", "Extract only different keys from translation?",
+                                              "ExtractQuestion"),
+                  caption(), CommandHost::Icon::Exclamation, false))
         return;
     QString output = outputPath();
     if (holdsOtherWork(output)) {
@@ -151,12 +167,16 @@ void run(const JobStore& store, CommandHost& host)
     if (extracted && QFileInfo(output).absoluteFilePath() == QFileInfo(outputPath()).absoluteFilePath())
         static_cast<void>(SaveAppSetting(LastOutputSection, LastOutputKey, count == 0 ? QString() : hashOf(written)));
     if (!extracted) {
-        host.tell(QStringLiteral("The different keys were not extracted.\n\n%1").arg(extracted.error()), caption(),
-                  CommandHost::Icon::Critical);
+        host.tell(QCoreApplication::translate("ExtractDifferentKeys", "The different keys were not extracted.\n\n%1",
+                                              "ExtractFailed")
+                      .arg(extracted.error()),
+                  caption(), CommandHost::Icon::Critical);
         return;
     }
     host.tell(
-        QStringLiteral("%1 different keys extracted in the file %2").arg(count).arg(QDir::toNativeSeparators(output)),
+        QCoreApplication::translate("ExtractDifferentKeys", "%1 different keys extracted in the file %2", "ExtractDone")
+            .arg(count)
+            .arg(QDir::toNativeSeparators(output)),
         QString(), CommandHost::Icon::Information);
 }
 

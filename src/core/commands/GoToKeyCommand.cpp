@@ -6,6 +6,8 @@
 #include "review/RowStepper.h"
 #include "session/JobSession.h"
 
+#include <QCoreApplication>
+
 namespace quillby {
 
 namespace {
@@ -64,14 +66,17 @@ int findRow(const JobStore& store, int from, const QString& text)
 void GoToKeyCommand::run(JobSession& session, CommandPort& port)
 {
     const std::optional<QString> text =
-        port.askText(QStringLiteral("Key name, or Section\\Key:"), QStringLiteral("Go to Key"), m_text);
+        port.askText(QCoreApplication::translate("GoToKeyCommand", "Key name, or Section\\Key:", "GoToKeyPrompt"),
+                     QCoreApplication::translate("GoToKeyCommand", "Go to Key", "GoToKeyCaption"), m_text);
     if (!text || trimSpaces(*text).isEmpty())
         return;
     m_text = *text;
     const int row = GoToKey::findRow(session.store(), port.currentRow(), *text);
     if (row == 0) {
         port.beep();
-        port.tell(QStringLiteral("No key \"%1\" in the job.").arg(trimSpaces(*text)), QStringLiteral("Go to Key"),
+        port.tell(QCoreApplication::translate("GoToKeyCommand", "No key \"%1\" in the job.", "GoToKeyNotFound")
+                      .arg(trimSpaces(*text)),
+                  QCoreApplication::translate("GoToKeyCommand", "Go to Key", "GoToKeyCaption"),
                   CommandHost::Icon::Information);
         return;
     }

@@ -80,24 +80,28 @@ PurgeRemovals PurgeRemovals::count(const JobStore& store)
 
 QString PurgeRemovals::describe() const
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("PurgeRemovals", text); };
     QStringList parts;
     if (comments)
-        parts << countedPhrase(comments, tr("comment line"), tr("comment lines"));
+        parts << countedText("PurgeRemovals", "%n comment line|%n comment lines", "PurgeCommentLines", comments);
     if (blanks)
-        parts << countedPhrase(blanks, tr("blank line"), tr("blank lines"));
+        parts << countedText("PurgeRemovals", "%n blank line|%n blank lines", "PurgeBlankLines", blanks);
     if (keys)
-        parts << countedPhrase(keys, tr("key the original does not have"), tr("keys the original does not have"));
+        parts << countedText("PurgeRemovals", "%n key the original does not have|%n keys the original does not have",
+                             "PurgeStrayKeys", keys);
     if (repeatedKeys)
-        parts << countedPhrase(repeatedKeys, tr("repeated key"), tr("repeated keys"));
+        parts << countedText("PurgeRemovals", "%n repeated key|%n repeated keys", "PurgeRepeatedKeys", repeatedKeys);
     if (sections)
-        parts << countedPhrase(sections, tr("section the original does not have"),
-                               tr("sections the original does not have"));
+        parts << countedText("PurgeRemovals",
+                             "%n section the original does not have|%n sections the original does not have",
+                             "PurgeStraySections", sections);
     if (parts.isEmpty())
-        return tr("It removes no line; it puts the keys in the original's order.");
+        return QCoreApplication::translate(
+            "PurgeRemovals", "It removes no line; it puts the keys in the original's order.", "PurgeRemovesNothing");
     const QString last = parts.takeLast();
-    const QString list = parts.isEmpty() ? last : tr("%1 and %2").arg(parts.join(QStringLiteral(", ")), last);
-    return tr("It removes %1.").arg(list);
+    const QString list = parts.isEmpty() ? last
+                                         : QCoreApplication::translate("PurgeRemovals", "%1 and %2", "ListLastTwo")
+                                               .arg(parts.join(QStringLiteral(", ")), last);
+    return QCoreApplication::translate("PurgeRemovals", "It removes %1.", "PurgeRemoves").arg(list);
 }
 
 } // namespace quillby

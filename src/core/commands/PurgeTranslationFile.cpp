@@ -7,24 +7,28 @@
 #include "job/JobStore.h"
 #include "session/CommandHost.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace quillby::PurgeTranslationFile {
 
 QString caption()
 {
-    return QStringLiteral("Purge File");
+    return QCoreApplication::translate("PurgeTranslationFile", "Purge File", "PurgeCaption");
 }
 
 Result purge(JobStore& store, Counts* counts)
 {
     const QString path = store.job().TranslationFile;
     if (!Job::isChosen(path))
-        return Result::failure(
-            QStringLiteral("No translated file is chosen. Choose the job's files with File \u2192 Select Job."));
+        return Result::failure(QCoreApplication::translate(
+            "PurgeTranslationFile", "No translated file is chosen. Choose the job's files with File \u2192 Select Job.",
+            "PurgeNoTranslatedFile"));
     // No key row is what an original that could not be read leaves; the translations stay.
     if (store.keyRowCount() == 0)
-        return Result::failure(QStringLiteral("The job has no keys, so a purge would leave \"%1\" empty.")
+        return Result::failure(QCoreApplication::translate("PurgeTranslationFile",
+                                                           "The job has no keys, so a purge would leave \"%1\" empty.",
+                                                           "PurgeNoKeys")
                                    .arg(QDir::toNativeSeparators(path)));
     Counts counted;
     const Result purged = store.rewriteTranslation([&](JobStore::Rewrite& rewrite) {
@@ -70,8 +74,10 @@ Result purge(JobStore& store, Counts* counts)
 void run(JobStore& store, CommandHost& host)
 {
     const QString question =
-        QStringLiteral("Purge translation file?\n\n%1\n%2")
-            .arg(PurgeRemovals::count(store).describe(), QStringLiteral("Undo (Ctrl+Z) puts the file back as it was."));
+        QCoreApplication::translate("PurgeTranslationFile", "Purge translation file?\n\n%1\n%2", "PurgeQuestion")
+            .arg(PurgeRemovals::count(store).describe(),
+                 QCoreApplication::translate("PurgeTranslationFile", "Undo (Ctrl+Z) puts the file back as it was.",
+                                             "PurgeUndoHint"));
     if (!host.ask(question, caption(), CommandHost::Icon::Exclamation, false))
         return;
     Counts counts;
@@ -81,12 +87,17 @@ void run(JobStore& store, CommandHost& host)
         purged = purge(store, &counts);
     }
     if (!purged) {
-        host.tell(QStringLiteral("The translated file was not purged; it is as it was.\n\n%1").arg(purged.error()),
+        host.tell(QCoreApplication::translate("PurgeTranslationFile",
+                                              "The translated file was not purged; it is as it was.\n\n%1",
+                                              "PurgeFailed")
+                      .arg(purged.error()),
                   caption(), CommandHost::Icon::Critical);
         return;
     }
-    host.tell(QStringLiteral("%1 keys (%2 are untranslated)").arg(counts.keys).arg(counts.untranslated), QString(),
-              CommandHost::Icon::Information);
+    host.tell(QCoreApplication::translate("PurgeTranslationFile", "%1 keys (%2 are untranslated)", "PurgeDone")
+                  .arg(counts.keys)
+                  .arg(counts.untranslated),
+              QString(), CommandHost::Icon::Information);
 }
 
 } // namespace quillby::PurgeTranslationFile

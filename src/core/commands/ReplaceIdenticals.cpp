@@ -2,6 +2,7 @@
 
 #include "job/JobStore.h"
 
+#include "localisation/CountedPhrase.h"
 #include "session/CommandHost.h"
 #include <QCoreApplication>
 
@@ -9,7 +10,7 @@ namespace quillby::ReplaceIdenticals {
 
 QString caption()
 {
-    return QStringLiteral("Global Replace");
+    return QCoreApplication::translate("ReplaceIdenticals", "Global Replace", "ReplaceCaption");
 }
 
 bool accepts(const JobStore& store, int row)
@@ -23,9 +24,12 @@ QString question(const JobStore& store, int row)
     const QString translation = source.shownTranslation();
     QString text;
     if (translation == source.original)
-        text = QStringLiteral("ALERT: IDENTICAL KEYS\r\n");
-    return text + QStringLiteral("Replace: ") + source.original + QStringLiteral("\r\nWith: ") + translation +
-           QStringLiteral("?");
+        text = QCoreApplication::translate("ReplaceIdenticals", "ALERT: IDENTICAL KEYS", "ReplaceAlertIdentical") +
+               QStringLiteral("\r\n");
+    // Both texts in one arg(), so that a "%1" in the original stays as it is.
+    return text + QCoreApplication::translate("ReplaceIdenticals", "Replace: %1\nWith: %2?", "ReplaceQuestion")
+                      .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+                      .arg(source.original, translation);
 }
 
 QList<int> matchingRows(const JobStore& store, int row)
@@ -68,22 +72,28 @@ void run(JobStore& store, int row, CommandHost& host)
     for (const int match : matchingRows(store, row))
         notSaved += match != row && store.row(match).state == RowState::NotSaved ? 1 : 0;
     if (notSaved > 0 &&
-        !host.ask(QCoreApplication::translate("ReplaceIdenticals",
-                                              "%n translation(s) that would be replaced were not saved to the "
-                                              "translated file. What was typed there is still in the table, marked as "
-                                              "not saved, and would be lost.\n\nReplace them anyway?",
-                                              nullptr, notSaved),
+        !host.ask(countedText("ReplaceIdenticals",
+                              "%n translation that would be replaced was not saved to the translated file. What was "
+                              "typed there is still in the table, marked as not saved, and would be lost.\n\nReplace "
+                              "it anyway?|%n translations that would be replaced were not saved to the translated "
+                              "file. What was typed there is still in the table, marked as not saved, and would be "
+                              "lost.\n\nReplace them anyway?",
+                              "ReplaceDropsUnsaved", notSaved),
                   caption(), CommandHost::Icon::Exclamation, false))
         return;
     int count = 0;
     if (Result replaced = replace(store, row, &count); !replaced) {
-        host.tell(QStringLiteral("No translation was replaced; the translated file and the table are as they "
-                                 "were.\n\n%1")
-                      .arg(replaced.error()),
-                  caption(), CommandHost::Icon::Critical);
+        host.tell(
+            QCoreApplication::translate("ReplaceIdenticals",
+                                        "No translation was replaced; the translated file and the table are as they "
+                                        "were.\n\n%1",
+                                        "ReplaceFailed")
+                .arg(replaced.error()),
+            caption(), CommandHost::Icon::Critical);
         return;
     }
-    host.tell(QStringLiteral("%1 substitutions").arg(count - 1), caption(), CommandHost::Icon::Information);
+    host.tell(QCoreApplication::translate("ReplaceIdenticals", "%1 substitutions", "ReplaceCount").arg(count - 1),
+              caption(), CommandHost::Icon::Information);
 }
 
 } // namespace quillby::ReplaceIdenticals

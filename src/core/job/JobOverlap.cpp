@@ -2,6 +2,7 @@
 
 #include "ini/FileIdentity.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace quillby::JobOverlap {
@@ -21,10 +22,12 @@ QString translationProblem(const Job& job)
         return QString();
     const FileIdentity translation(job.TranslationFile);
     if (Job::isChosen(job.OriginalFile) && translation == FileIdentity(job.OriginalFile))
-        return QStringLiteral("The translated file \"%1\" is the original file \"%2\".")
+        return QCoreApplication::translate("JobOverlap", "The translated file \"%1\" is the original file \"%2\".",
+                                           "TranslatedIsOriginal")
             .arg(shown(job.TranslationFile), shown(job.OriginalFile));
     if (Job::isChosen(job.ReferenceFile) && translation == FileIdentity(job.ReferenceFile))
-        return QStringLiteral("The translated file \"%1\" is the reference file \"%2\".")
+        return QCoreApplication::translate("JobOverlap", "The translated file \"%1\" is the reference file \"%2\".",
+                                           "TranslatedIsReference")
             .arg(shown(job.TranslationFile), shown(job.ReferenceFile));
     return QString();
 }
@@ -41,7 +44,8 @@ QString settingsProblem(const Job& job, const QString& settingsFile)
     } files[] = {{job.OriginalFile, "original"}, {job.TranslationFile, "translated"}, {job.ReferenceFile, "reference"}};
     for (const auto& file : files) {
         if (Job::isChosen(file.path) && settings == FileIdentity(file.path))
-            return QStringLiteral("The settings file \"%1\" is the job's %2 file \"%3\".")
+            return QCoreApplication::translate("JobOverlap", "The settings file \"%1\" is the job's %2 file \"%3\".",
+                                               "SettingsIsJobFile")
                 .arg(shown(settingsFile), QLatin1String(file.role), shown(file.path));
     }
     return QString();

@@ -9,6 +9,7 @@
 #include "job/MemoryBudget.h"
 #include "job/SafeModeReader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,7 +26,9 @@ public:
     TranslationLookup(const QString& translationFile, bool safeMode, QStringList& problems)
     {
         if (!Job::isChosen(translationFile)) {
-            problems << QStringLiteral("No translated file is chosen, so no translation can be shown or saved.");
+            problems << QCoreApplication::translate(
+                "JobReader", "No translated file is chosen, so no translation can be shown or saved.",
+                "LoadNoTranslatedFile");
             return;
         }
         const QFileInfo info(translationFile);
@@ -33,8 +36,11 @@ public:
             return; // a translation not begun yet: every key shows its original
         const QString shown = QDir::toNativeSeparators(translationFile);
         if (!info.isFile()) {
-            problems << QStringLiteral("The translated file \"%1\" is not a file, so no translation can be shown or "
-                                       "saved.")
+            problems << QCoreApplication::translate(
+                            "JobReader",
+                            "The translated file \"%1\" is not a file, so no translation can be shown or "
+                            "saved.",
+                            "LoadTranslatedNotAFile")
                             .arg(shown);
             return;
         }
@@ -102,9 +108,11 @@ Outcome read(const Job& job, bool safeMode, std::atomic<int>* percent)
     Outcome outcome;
     if (!Job::isChosen(job.OriginalFile) || !FileExists(job.OriginalFile)) {
         outcome.problems << (Job::isChosen(job.OriginalFile)
-                                 ? QStringLiteral("The original file \"%1\" does not exist.")
+                                 ? QCoreApplication::translate("JobReader", "The original file \"%1\" does not exist.",
+                                                               "LoadOriginalMissing")
                                        .arg(QDir::toNativeSeparators(job.OriginalFile))
-                                 : QStringLiteral("No original file is chosen."));
+                                 : QCoreApplication::translate("JobReader", "No original file is chosen.",
+                                                               "LoadNoOriginalFile"));
         return outcome;
     }
     // A job too large for the memory is refused before it is read, rather than swapped in.

@@ -7,6 +7,7 @@
 #include "job/JobReader.h"
 #include "job/TranslationWriter.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -34,8 +35,11 @@ void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode)
     m_rows = std::move(rows);
     m_safeMode = safeMode;
     if (const QString overlap = JobOverlap::translationProblem(job); !overlap.isEmpty()) {
-        m_readOnly = overlap + QStringLiteral(" The job is open read-only, so nothing is saved. Choose another "
-                                              "translated file with File \u2192 Select Job.");
+        m_readOnly = overlap + QLatin1Char(' ') +
+                     QCoreApplication::translate("JobStore",
+                                                 "The job is open read-only, so nothing is saved. Choose another "
+                                                 "translated file with File \u2192 Select Job.",
+                                                 "JobReadOnly");
     } else {
         m_readOnly.clear();
     }
@@ -264,8 +268,11 @@ Result JobStore::checkTarget(const QList<Edit>& edits) const
             return Result::failure(QStringLiteral("Row %1 is not the row of a key.").arg(edit.row));
     }
     if (!Job::isChosen(m_job.TranslationFile))
-        return Result::failure(QStringLiteral("No translated file is chosen. Choose the job's files with File "
-                                              "\u2192 Select Job, then enter the translation again."));
+        return Result::failure(
+            QCoreApplication::translate("JobStore",
+                                        "No translated file is chosen. Choose the job's files with File "
+                                        "\u2192 Select Job, then enter the translation again.",
+                                        "EditNoTranslatedFile"));
     if (!m_readOnly.isEmpty())
         return Result::failure(m_readOnly);
     return Result::success();

@@ -44,7 +44,8 @@ QString refusal(const Job& job, qint64 available)
     return QCoreApplication::translate("MemoryBudget",
                                        "Loading this job would need about %1 of memory, and the computer has %2 "
                                        "free, so it was not loaded: the computer would slow to a crawl. Close other "
-                                       "programs and load it again.")
+                                       "programs and load it again.",
+                                       "JobTooLarge")
         .arg(locale.formattedDataSize(needed), locale.formattedDataSize(available));
 }
 

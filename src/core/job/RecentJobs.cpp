@@ -30,9 +30,9 @@ bool sameJob(const Job& a, const Job& b)
            a.ReferenceFile == b.ReferenceFile;
 }
 
-QString tr(const char* text)
+QString tr(const char* text, const char* id)
 {
-    return QCoreApplication::translate("RecentJobs", text);
+    return QCoreApplication::translate("RecentJobs", text, id);
 }
 
 } // namespace
@@ -90,14 +90,15 @@ void RecentJobs::add(const Job& job)
 
 QString RecentJobs::caption(const Job& job)
 {
-    return tr("%1 \u2190 %2").arg(QFileInfo(job.TranslationFile).fileName(), QFileInfo(job.OriginalFile).fileName());
+    return tr("%1 \u2190 %2", "RecentJobCaption")
+        .arg(QFileInfo(job.TranslationFile).fileName(), QFileInfo(job.OriginalFile).fileName());
 }
 
 QString RecentJobs::details(const Job& job)
 {
-    QString text = tr("Original: %1\nTranslated: %2").arg(job.OriginalFile, job.TranslationFile);
+    QString text = tr("Original: %1\nTranslated: %2", "RecentJobFiles").arg(job.OriginalFile, job.TranslationFile);
     if (Job::isChosen(job.ReferenceFile))
-        text += QLatin1Char('\n') + tr("Reference: %1").arg(job.ReferenceFile);
+        text += QLatin1Char('\n') + tr("Reference: %1", "RecentJobReference").arg(job.ReferenceFile);
     return text;
 }
 

@@ -23,14 +23,15 @@ QString forMessage(const QString& text)
     QStringList shown;
     for (const QString& line : lines) {
         if (shown.size() == MessageLines) {
-            shown << QCoreApplication::translate("ShownText", "[%L1 lines in all]").arg(lines.size());
+            shown << QCoreApplication::translate("ShownText", "[%L1 lines in all]", "LinesInAll").arg(lines.size());
             break;
         }
         if (line.size() <= MessageLineLimit)
             shown << line;
         else
-            shown << shortened(line, MessageLineLimit) +
-                         QCoreApplication::translate("ShownText", " [%L1 characters in all]").arg(line.size());
+            shown << shortened(line, MessageLineLimit) + QLatin1Char(' ') +
+                         QCoreApplication::translate("ShownText", "[%L1 characters in all]", "LineCharactersInAll")
+                             .arg(line.size());
     }
     return shown.join(QLatin1Char('\n'));
 }

@@ -2,6 +2,7 @@
 
 #include "ini/IniDocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace quillby::StoredPath {
@@ -23,11 +24,15 @@ QString shown(const QString& path)
 
 QString problem(const QString& path, const QString& settingsFile)
 {
-    const QString fix = QStringLiteral("Rename the file, or choose one with a plain name.");
+    const QString fix =
+        QCoreApplication::translate("StoredPath", "Rename the file, or choose one with a plain name.", "StoredPathFix");
     for (const QChar c : path) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.isNull())
-            return QStringLiteral("The path \"%1\" holds a line break or a NUL character, which the settings file "
-                                  "cannot keep. %2")
+            return QCoreApplication::translate(
+                       "StoredPath",
+                       "The path \"%1\" holds a line break or a NUL character, which the settings file "
+                       "cannot keep. %2",
+                       "StoredPathLineBreak")
                 .arg(shown(path), fix);
     }
     // The settings file's own encoding decides, as it would for the write at exit.
@@ -41,10 +46,14 @@ QString problem(const QString& path, const QString& settingsFile)
         if (again.value(section, key) == path)
             return QString();
     }
-    const QString file = settingsFile.isEmpty()
-                             ? QStringLiteral("The settings file")
-                             : QStringLiteral("The settings file \"%1\"").arg(QDir::toNativeSeparators(settingsFile));
-    return QStringLiteral("%1 cannot keep the path \"%2\" exactly, so the next start would open another file. %3")
+    const QString file =
+        settingsFile.isEmpty()
+            ? QCoreApplication::translate("StoredPath", "The settings file", "StoredPathSettingsFile")
+            : QCoreApplication::translate("StoredPath", "The settings file \"%1\"", "StoredPathSettingsFileNamed")
+                  .arg(QDir::toNativeSeparators(settingsFile));
+    return QCoreApplication::translate(
+               "StoredPath", "%1 cannot keep the path \"%2\" exactly, so the next start would open another file. %3",
+               "StoredPathNotKept")
         .arg(file, shown(path), fix);
 }
 

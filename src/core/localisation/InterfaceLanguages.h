@@ -8,7 +8,8 @@ namespace quillby::InterfaceLanguages {
 // Interface language files are INI files named after their language ("Italiano.lng"), with one
 // section per window and one key per control, in the "Language" folder of a data folder
 // (AppPaths::DataFolders). English is built in, so a file english.lng never gets an item of
-// its own; when it exists it is read like any other, which turns other captions back.
+// its own, and choosing English gives the built-in texts without reading it: it is the model
+// of a new language.
 
 // The "Language" folder of a data folder.
 QString folderIn(const QString& dataFolder);

@@ -13,8 +13,14 @@ namespace quillby {
 TranslationTable::TranslationTable(QObject* parent)
     : QAbstractTableModel(parent)
 {
-    m_header[OriginalColumn].text = QStringLiteral("Original");
-    m_header[TranslationColumn].text = QStringLiteral("Translation");
+    showHeaderTexts();
+}
+
+void TranslationTable::showHeaderTexts()
+{
+    m_header[OriginalColumn].text = tr("Original", "GridOriginalHeader");
+    m_header[TranslationColumn].text = tr("Translation", "GridTranslationHeader");
+    emit headerDataChanged(Qt::Horizontal, OriginalColumn, TranslationColumn);
 }
 
 void TranslationTable::setSession(const JobSession* session)

@@ -49,6 +49,10 @@ public:
 
     explicit TranslationTable(QObject* parent = nullptr);
 
+    // The header row's texts in the interface language of the moment; a header set since
+    // (SetTextMatrix) is written over.
+    void showHeaderTexts();
+
     void setSession(const JobSession* session);
     const JobSession* session() const;
 

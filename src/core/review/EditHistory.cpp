@@ -63,14 +63,16 @@ Result EditHistory::applyFile(const Step& step, bool forward, const Confirm& con
         const QString question =
             forward ? QCoreApplication::translate("EditHistory",
                                                   "The translated file has changed since the purge was taken back. "
-                                                  "Purge it again anyway? The changes made since would be lost.")
+                                                  "Purge it again anyway? The changes made since would be lost.",
+                                                  "RedoPurgeChanged")
                     : QCoreApplication::translate("EditHistory",
                                                   "The translated file has changed since the purge. Put back the "
                                                   "file as it was before the purge anyway? The changes made since "
-                                                  "would be lost.");
+                                                  "would be lost.",
+                                                  "UndoPurgeChanged");
         if (!confirm || !confirm(question))
             return Result::failure(
-                QCoreApplication::translate("EditHistory", "The translated file was left as it is."));
+                QCoreApplication::translate("EditHistory", "The translated file was left as it is.", "UndoPurgeKept"));
     }
     m_applying = true;
     Result result = m_store->restoreTranslationFile(forward ? step.fileAfter : step.fileBefore);
@@ -87,12 +89,14 @@ Result EditHistory::apply(const Step& step, bool forward, const Confirm& confirm
     // would lose that text. Trying the same step again is fine.
     for (qsizetype i = 0; i < step.rows.size(); ++i) {
         if (!m_store->isKeyRow(step.rows[i]))
-            return Result::failure(QCoreApplication::translate("EditHistory", "The job has changed since this step."));
+            return Result::failure(
+                QCoreApplication::translate("EditHistory", "The job has changed since this step.", "UndoJobChanged"));
         const JobRow& target = m_store->row(step.rows[i]);
         if (target.state == RowState::NotSaved && target.unsavedText != texts[i])
             return Result::failure(QCoreApplication::translate("EditHistory",
                                                                "The translation of %1\\%2 is not saved yet. Save it "
-                                                               "again before you undo or redo.")
+                                                               "again before you undo or redo.",
+                                                               "UndoRowNotSaved")
                                        .arg(target.section, target.key));
     }
     const RowState state = forward ? step.state : RowState::Edited;

@@ -35,7 +35,8 @@ Result IdenticalMarks::load(const QString& translationFile)
     clear();
     if (!Job::isChosen(translationFile)) {
         m_loaded = Result::failure(QCoreApplication::translate(
-            "IdenticalMarks", "No translated file is chosen, so no key can be marked as identical on purpose."));
+            "IdenticalMarks", "No translated file is chosen, so no key can be marked as identical on purpose.",
+            "MarkNoTranslatedFile"));
         return m_loaded;
     }
     m_path = pathFor(translationFile);
@@ -112,11 +113,12 @@ Result IdenticalMarks::setMarked(const QString& section, const QString& key, con
         return m_loaded;
     for (const QString& text : {section, key, original}) {
         if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
-            return Result::failure(QCoreApplication::translate("IdenticalMarks", "A mark cannot hold a line break."));
+            return Result::failure(
+                QCoreApplication::translate("IdenticalMarks", "A mark cannot hold a line break.", "MarkLineBreak"));
     }
     if (key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char('[')))
         return Result::failure(
-            QCoreApplication::translate("IdenticalMarks", "The key \"%1\" cannot be marked.").arg(key));
+            QCoreApplication::translate("IdenticalMarks", "The key \"%1\" cannot be marked.", "MarkRefused").arg(key));
 
     QList<Mark> marks = m_marks;
     const auto found = m_index.constFind(lookupKey(section, key));

@@ -11,9 +11,9 @@ namespace {
 
 using Tokens = QVarLengthArray<QStringView, 8>;
 
-QString tr(const char* text)
+QString tr(const char* text, const char* id)
 {
-    return QCoreApplication::translate("TranslationCheck", text);
+    return QCoreApplication::translate("TranslationCheck", text, id);
 }
 
 bool isDigit(QChar c)
@@ -176,11 +176,11 @@ QString endingName(Ending ending)
 {
     switch (ending) {
     case Ending::Colon:
-        return tr("a colon");
+        return tr("a colon", "CheckColon");
     case Ending::Ellipsis:
-        return tr("an ellipsis");
+        return tr("an ellipsis", "CheckEllipsis");
     case Ending::FullStop:
-        return tr("a full stop");
+        return tr("a full stop", "CheckFullStop");
     case Ending::None:
         break;
     }
@@ -213,10 +213,10 @@ QString differenceText(const QString& what, const Tokens& original, const Tokens
     const QString added = lacking(translation, original);
     QStringList parts;
     if (!missing.isEmpty())
-        parts << tr("missing %1").arg(missing);
+        parts << tr("missing %1", "CheckMissing").arg(missing);
     if (!added.isEmpty())
-        parts << tr("not in the original %1").arg(added);
-    return tr("%1 differ: %2.").arg(what, parts.join(QStringLiteral("; ")));
+        parts << tr("not in the original %1", "CheckAdded").arg(added);
+    return tr("%1 differ: %2.", "CheckDiffer").arg(what, parts.join(QStringLiteral("; ")));
 }
 
 bool mayHoldTokens(QStringView s)
@@ -245,17 +245,21 @@ unsigned analyse(QStringView original, QStringView translation, QList<CheckWarni
         collectPlaceholders(original, a);
         collectPlaceholders(translation, b);
         if (!sameMultiset(a, b))
-            add(CheckWarning::Placeholders, [&] { return differenceText(tr("Placeholders"), a, b); });
+            add(CheckWarning::Placeholders,
+                [&] { return differenceText(tr("Placeholders", "CheckPlaceholders"), a, b); });
 
         const int want = countAccelerators(original);
         const int have = countAccelerators(translation);
         if (want != have) {
             add(CheckWarning::Accelerator, [&] {
                 if (want == 0)
-                    return tr("The translation has an accelerator (&) that the original does not have.");
+                    return tr("The translation has an accelerator (&) that the original does not have.",
+                              "CheckAcceleratorAdded");
                 if (have == 0)
-                    return tr("The accelerator (&) of the original is missing.");
-                return tr("The original has %1 accelerators (&), the translation %2.").arg(want).arg(have);
+                    return tr("The accelerator (&) of the original is missing.", "CheckAcceleratorMissing");
+                return tr("The original has %1 accelerators (&), the translation %2.", "CheckAcceleratorCount")
+                    .arg(want)
+                    .arg(have);
             });
         }
 
@@ -264,20 +268,25 @@ unsigned analyse(QStringView original, QStringView translation, QList<CheckWarni
         collectEscapes(original, a);
         collectEscapes(translation, b);
         if (!sameMultiset(a, b))
-            add(CheckWarning::EscapeSequences, [&] { return differenceText(tr("Escape sequences"), a, b); });
+            add(CheckWarning::EscapeSequences,
+                [&] { return differenceText(tr("Escape sequences", "CheckEscapes"), a, b); });
     }
 
     auto spaceAt = [](QStringView s, bool start) { return !s.isEmpty() && (start ? s.front() : s.back()).isSpace(); };
     if (spaceAt(original, true) != spaceAt(translation, true)) {
         add(CheckWarning::LeadingSpace, [&] {
-            return spaceAt(original, true) ? tr("The original starts with a space and the translation does not.")
-                                           : tr("The translation starts with a space and the original does not.");
+            return spaceAt(original, true) ? tr("The original starts with a space and the translation does not.",
+                                                "CheckOriginalStartsWithSpace")
+                                           : tr("The translation starts with a space and the original does not.",
+                                                "CheckTranslationStartsWithSpace");
         });
     }
     if (spaceAt(original, false) != spaceAt(translation, false)) {
         add(CheckWarning::TrailingSpace, [&] {
-            return spaceAt(original, false) ? tr("The original ends with a space and the translation does not.")
-                                            : tr("The translation ends with a space and the original does not.");
+            return spaceAt(original, false) ? tr("The original ends with a space and the translation does not.",
+                                                 "CheckOriginalEndsWithSpace")
+                                            : tr("The translation ends with a space and the original does not.",
+                                                 "CheckTranslationEndsWithSpace");
         });
     }
 
@@ -286,10 +295,13 @@ unsigned analyse(QStringView original, QStringView translation, QList<CheckWarni
     if (want != have) {
         add(CheckWarning::FinalPunctuation, [&] {
             if (have == Ending::None)
-                return tr("The original ends with %1 and the translation does not.").arg(endingName(want));
+                return tr("The original ends with %1 and the translation does not.", "CheckOriginalEnding")
+                    .arg(endingName(want));
             if (want == Ending::None)
-                return tr("The translation ends with %1 and the original does not.").arg(endingName(have));
-            return tr("The original ends with %1, the translation with %2.").arg(endingName(want), endingName(have));
+                return tr("The translation ends with %1 and the original does not.", "CheckTranslationEnding")
+                    .arg(endingName(have));
+            return tr("The original ends with %1, the translation with %2.", "CheckEndingsDiffer")
+                .arg(endingName(want), endingName(have));
         });
     }
 

@@ -40,7 +40,8 @@ void EditSession::tellNotSaved(int row, const QString& error)
 {
     const JobRow& target = m_session.store().row(row);
     m_host.tell(tr("The translation of %1\\%2 was not saved.\n\n%3\n\nThe text is kept in the table, marked as not "
-                   "saved, so you can correct it or copy it.")
+                   "saved, so you can correct it or copy it.",
+                   "EditNotSaved")
                     .arg(target.section, target.key, error),
                 QString(), CommandHost::Icon::Critical);
 }

@@ -20,9 +20,9 @@ namespace quillby::JobFindings {
 
 namespace {
 
-QString tr(const char* text)
+QString tr(const char* text, const char* id)
 {
-    return QCoreApplication::translate("JobFindings", text);
+    return QCoreApplication::translate("JobFindings", text, id);
 }
 
 QString checkOf(CheckWarning::Kind kind)
@@ -150,7 +150,7 @@ Summary collect(const JobSession& session, const FileLines& lines, const std::fu
 
     // Shared by every finding, so that a job with many of them copies none.
     const QString untranslated = QStringLiteral("untranslated");
-    const QString notTranslated = tr("not translated yet");
+    const QString notTranslated = tr("not translated yet", "FindingUntranslated");
     Summary counted;
     Finding finding;
     for (int row = 1; row <= store.rowCount(); ++row) {
@@ -190,12 +190,13 @@ Summary collect(const JobSession& session, const FileLines& lines, const std::fu
             continue;
         for (const TextWord& word : MisspelledWords::find(speller, target.translation, target.original)) {
             finding.check = spelling;
-            finding.text = tr("\"%1\" is not in the %2 dictionary").arg(word.word, speller.language());
+            finding.text =
+                tr("\"%1\" is not in the %2 dictionary", "FindingMisspelled").arg(word.word, speller.language());
             found(finding);
         }
     }
     const QString extraKey = QStringLiteral("extra-key");
-    const QString noSuchKey = tr("the original has no such key; Purge removes it");
+    const QString noSuchKey = tr("the original has no such key; Purge removes it", "FindingExtraKey");
     for (const TranslatedKey& key : keys) {
         // A later line of a name the original has is no extra key: it is the first that counts.
         if (inOriginal[lines.firstOf.value({key.section, key.key})])

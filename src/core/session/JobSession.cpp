@@ -2,6 +2,7 @@
 
 #include "ini/IniDocument.h"
 #include "job/JobReader.h"
+#include "localisation/CountedPhrase.h"
 #include "review/ChangedKeys.h"
 #include "review/EditHistory.h"
 #include "review/JobProgress.h"
@@ -121,7 +122,7 @@ QString JobSession::noteOf(int row, bool translationCell) const
     QStringList lines;
     const JobRow& target = m_store->row(row);
     if (target.state == RowState::NotSaved)
-        lines << tr("Not saved: %1").arg(target.error);
+        lines << tr("Not saved: %1", "NotSavedReason").arg(target.error);
     if (!translationCell)
         return lines.join(QLatin1Char('\n'));
     if (const QString warnings = TranslationCheck::describe(m_warnings->warnings(row)); !warnings.isEmpty())
@@ -146,7 +147,8 @@ int JobSession::nextKeyRowShown(int row) const
 Result JobSession::setMarked(int row, bool marked)
 {
     if (!m_store->isKeyRow(row) || m_store->row(row).isTranslated())
-        return Result::failure(tr("Only a key whose translation equals its original can be marked."));
+        return Result::failure(
+            tr("Only a key whose translation equals its original can be marked.", "MarkOnlyIdentical"));
     if (!m_store->readOnlyReason().isEmpty())
         return Result::failure(m_store->readOnlyReason());
     const JobRow& target = m_store->row(row);
@@ -167,7 +169,8 @@ Result JobSession::checkVanished()
         tr("The translated file is no longer there:\n%1\n\nAnother program deleted, moved or renamed it since "
            "Quillby last read or wrote it. A write now would make a new file with only this change in it, without "
            "the other translations the table shows.\n\nWrite the whole table as a new file (every key, in the "
-           "original's order), load the job again, or cancel this change (it stays in the table, not saved)?")
+           "original's order), load the job again, or cancel this change (it stays in the table, not saved)?",
+           "TranslatedGoneQuestion")
             .arg(QDir::toNativeSeparators(path));
     switch (m_host ? m_host->askVanished(text) : CommandHost::Vanished::Cancel) {
     case CommandHost::Vanished::WriteTable:
@@ -175,12 +178,14 @@ Result JobSession::checkVanished()
         return writeWholeTable();
     case CommandHost::Vanished::Reload:
         QMetaObject::invokeMethod(this, &JobSession::reloadWanted, Qt::QueuedConnection);
-        return Result::failure(tr("The translated file was no longer there; the job is loaded again."));
+        return Result::failure(
+            tr("The translated file was no longer there; the job is loaded again.", "TranslatedGoneReloaded"));
     case CommandHost::Vanished::Cancel:
         break;
     }
     return Result::failure(
-        tr("The translated file %1 is no longer there, and nothing was written.").arg(QDir::toNativeSeparators(path)));
+        tr("The translated file %1 is no longer there, and nothing was written.", "TranslatedGoneNothingWritten")
+            .arg(QDir::toNativeSeparators(path)));
 }
 
 Result JobSession::writeWholeTable()
@@ -226,27 +231,31 @@ Result JobSession::checkOtherPrograms(const QList<JobStore::Edit>& edits)
     QString text;
     if (conflicts.size() == 1) {
         text = tr("Another program changed %1\\%2 in the translated file since the job was loaded. The file now "
-                  "holds:\n\n%3\n\n")
+                  "holds:\n\n%3\n\n",
+                  "ConflictingKey")
                    .arg(first.section, first.key, conflicts.first().inFile);
     } else {
         // One question for the whole write, naming each key it would overwrite.
         constexpr qsizetype Listed = 10;
-        text = tr("Another program changed %n key(s) of this write in the translated file since the job was "
-                  "loaded. The file now holds:\n\n",
-                  nullptr, int(conflicts.size()));
+        text = countedText("JobSession",
+                           "Another program changed %n key of this write in the translated file since the job was "
+                           "loaded. The file now holds:\n\n|Another program changed %n keys of this write in the "
+                           "translated file since the job was loaded. The file now holds:\n\n",
+                           "ConflictingKeys", conflicts.size());
         for (qsizetype i = 0; i < std::min(conflicts.size(), Listed); ++i) {
             const JobRow& row = m_store->row(conflicts[i].row);
             text += QStringLiteral("%1\\%2=%3\n").arg(row.section, row.key, conflicts[i].inFile);
         }
         if (conflicts.size() > Listed)
-            text += tr("and %n more.\n", nullptr, int(conflicts.size() - Listed));
+            text += countedText("JobSession", "and %n more.", "AndMore", conflicts.size() - Listed) + QLatin1Char('\n');
         text += QLatin1Char('\n');
     }
-    text += tr("Overwrite the other program's text?");
+    text += tr("Overwrite the other program's text?", "ConflictQuestion");
     if (m_host && m_host->ask(text, QString(), CommandHost::Icon::Exclamation, false))
         return Result::success();
     return Result::failure(tr("Another program changed %1\\%2 in the translated file, and its text was kept. Load "
-                              "the job again to see it.")
+                              "the job again to see it.",
+                              "ConflictKept")
                                .arg(first.section, first.key));
 }
 

@@ -3,6 +3,7 @@
 #include "ini/AtomicFile.h"
 #include "ini/FileReader.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,9 @@ Result write(const QString& path, const QString& translationFile, const QList<Ro
     if (rows.isEmpty()) {
         QFile file(path);
         if (file.exists() && !file.remove())
-            return Result::failure(QStringLiteral("The recovery file \"%1\" could not be removed: %2")
+            return Result::failure(QCoreApplication::translate("RecoveryFile",
+                                                               "The recovery file \"%1\" could not be removed: %2",
+                                                               "RecoveryNotRemoved")
                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
         return Result::success();
     }
@@ -52,7 +55,9 @@ Result write(const QString& path, const QString& translationFile, const QList<Ro
                            {QStringLiteral("translationFile"), identity(translationFile)},
                            {QStringLiteral("rows"), list}};
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return Result::failure(QStringLiteral("The folder of the recovery file \"%1\" could not be made.")
+        return Result::failure(QCoreApplication::translate("RecoveryFile",
+                                                           "The folder of the recovery file \"%1\" could not be made.",
+                                                           "RecoveryFolderNotMade")
                                    .arg(QDir::toNativeSeparators(path)));
     return AtomicFile::write(path, QJsonDocument(root).toJson());
 }
@@ -68,10 +73,13 @@ Result read(const QString& path, const QString& translationFile, QList<Row>& row
     const QJsonObject root = QJsonDocument::fromJson(bytes, &parsed).object();
     if (parsed.error != QJsonParseError::NoError || root.value(QStringLiteral("format")).toString() != Format)
         return Result::failure(
-            QStringLiteral("The recovery file \"%1\" is damaged.").arg(QDir::toNativeSeparators(path)));
+            QCoreApplication::translate("RecoveryFile", "The recovery file \"%1\" is damaged.", "RecoveryDamaged")
+                .arg(QDir::toNativeSeparators(path)));
     if (root.value(QStringLiteral("translationFile")).toString() != identity(translationFile))
-        return Result::failure(QStringLiteral("The recovery file \"%1\" belongs to another translated file.")
-                                   .arg(QDir::toNativeSeparators(path)));
+        return Result::failure(
+            QCoreApplication::translate("RecoveryFile", "The recovery file \"%1\" belongs to another translated file.",
+                                        "RecoveryOtherFile")
+                .arg(QDir::toNativeSeparators(path)));
     for (const QJsonValue value : root.value(QStringLiteral("rows")).toArray()) {
         const QJsonObject row = value.toObject();
         rows.append({row.value(QStringLiteral("section")).toString(), row.value(QStringLiteral("key")).toString(),

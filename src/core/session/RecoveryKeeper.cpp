@@ -34,10 +34,12 @@ void RecoveryKeeper::reset()
         const QString aside = m_path + QStringLiteral(".damaged-") +
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
         if (QFile::rename(m_path, aside)) {
-            m_readProblem = tr("%1\n\nIt was put aside as \"%2\".").arg(read.error(), QDir::toNativeSeparators(aside));
+            m_readProblem = tr("%1\n\nIt was put aside as \"%2\".", "RecoveryPutAside")
+                                .arg(read.error(), QDir::toNativeSeparators(aside));
         } else {
             m_readProblem = tr("%1\n\nIt was left as it is, so translations whose write fails now are not kept "
-                               "there.")
+                               "there.",
+                               "RecoveryLeft")
                                 .arg(read.error());
             m_path.clear();
         }

@@ -42,9 +42,10 @@ void UndoController::step(bool forward)
     if (!result) {
         if (declined)
             return;
-        const char* text = forward ? "The redo was not saved.\n\n%1" : "The undo was not saved.\n\n%1";
-        m_host.tell(QCoreApplication::translate("UndoController", text).arg(result.error()), QString(),
-                    CommandHost::Icon::Critical);
+        const QString text =
+            forward ? QCoreApplication::translate("UndoController", "The redo was not saved.\n\n%1", "RedoNotSaved")
+                    : QCoreApplication::translate("UndoController", "The undo was not saved.\n\n%1", "UndoNotSaved");
+        m_host.tell(text.arg(result.error()), QString(), CommandHost::Icon::Critical);
         return;
     }
     if (row != 0)

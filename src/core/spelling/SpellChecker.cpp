@@ -14,9 +14,9 @@ namespace quillby {
 
 namespace {
 
-QString tr(const char* text)
+QString tr(const char* text, const char* id)
 {
-    return QCoreApplication::translate("SpellChecker", text);
+    return QCoreApplication::translate("SpellChecker", text, id);
 }
 
 bool hasDictionary(const QString& base)
@@ -102,7 +102,8 @@ Result SpellChecker::open(const QString& language, const QString& wordsFolder)
         wordsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : wordsFolder;
     const QString base = findDictionary(dictionaryFolders(), language);
     if (base.isEmpty())
-        return Result::failure(tr("There is no spelling dictionary for the language \"%1\".").arg(language));
+        return Result::failure(
+            tr("There is no spelling dictionary for the language \"%1\".", "SpellingNoDictionary").arg(language));
 
     auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
                                                QFile::encodeName(base + QStringLiteral(".dic")).constData());
@@ -110,8 +111,9 @@ Result SpellChecker::open(const QString& language, const QString& wordsFolder)
     m_encoder = QStringEncoder(encoding.constData());
     m_decoder = QStringDecoder(encoding.constData());
     if (!m_encoder.isValid() || !m_decoder.isValid())
-        return Result::failure(tr("The spelling dictionary %1 uses the encoding %2, which this system cannot convert.")
-                                   .arg(QDir::toNativeSeparators(base), QString::fromLatin1(encoding)));
+        return Result::failure(
+            tr("The spelling dictionary %1 uses the encoding %2, which this system cannot convert.", "SpellingEncoding")
+                .arg(QDir::toNativeSeparators(base), QString::fromLatin1(encoding)));
     m_hunspell = std::move(hunspell);
 
     QFile file(wordsFile());
@@ -168,7 +170,8 @@ Result SpellChecker::addToDictionary(const QString& word)
     m_verdicts.remove(word);
     m_words << word;
     if (!QDir().mkpath(m_wordsFolder))
-        return Result::failure(tr("Could not create the folder %1.").arg(QDir::toNativeSeparators(m_wordsFolder)));
+        return Result::failure(tr("Could not create the folder %1.", "SpellingFolderNotMade")
+                                   .arg(QDir::toNativeSeparators(m_wordsFolder)));
     return AtomicFile::write(wordsFile(), m_words.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 

@@ -3,6 +3,8 @@
 #include "app/ErrorPolicy.h"
 #include "ini/ProfileAccess.h"
 
+#include <QCoreApplication>
+
 namespace quillby {
 
 namespace {
@@ -21,8 +23,12 @@ OpenFileDialog::Answerer& answerer()
 // here, where "*.*" would miss names without a dot.
 QStringList filters()
 {
-    return {QStringLiteral("Language Files (*.nls,*.lng,*.lang,*.ln,*.txt) (*.nls *.lng *.lang *.ln *.txt)"),
-            QStringLiteral("INI Files (*.ini) (*.ini)"), QStringLiteral("All Files (*.*) (*)")};
+    return {QCoreApplication::translate("OpenFileDialog", "Language Files", "FilterLanguageFiles") +
+                QStringLiteral(" (*.nls,*.lng,*.lang,*.ln,*.txt) (*.nls *.lng *.lang *.ln *.txt)"),
+            QCoreApplication::translate("OpenFileDialog", "INI Files", "FilterIniFiles") +
+                QStringLiteral(" (*.ini) (*.ini)"),
+            QCoreApplication::translate("OpenFileDialog", "All Files", "FilterAllFiles") +
+                QStringLiteral(" (*.*) (*)")};
 }
 
 } // namespace
@@ -30,7 +36,7 @@ QStringList filters()
 QString OpenFileDialog::show(QWidget* owner, const QString& appFolder)
 {
     Request request{owner,
-                    QStringLiteral("Open File"),
+                    QCoreApplication::translate("OpenFileDialog", "Open File", "OpenFileCaption"),
                     filters(),
                     filters().constFirst(),
                     ReadProfileValue(SettingsFile(), CommonSection, LastPathKey, appFolder),

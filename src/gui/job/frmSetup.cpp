@@ -119,7 +119,8 @@ void frmSetup::ok()
         // Without this the translator would believe the new original is loaded.
         MessageBox::show(this,
                          tr("There is no file \"%1\", so the original file was not changed.\n\n"
-                            "The previous original is kept: %2")
+                            "The previous original is kept: %2",
+                            "SetupNoSuchFile")
                              .arg(original, m_job.OriginalFile),
                          QString(), QMessageBox::Ok, QMessageBox::Warning);
     }
@@ -128,13 +129,15 @@ void frmSetup::ok()
     // Edits go to the translated file at once: it must be none of the files never written.
     // The dialog stays open for another choice.
     if (const QString problem = JobOverlap::translationProblem(chosen); !problem.isEmpty()) {
-        MessageBox::show(this, problem + QLatin1Char(' ') + tr("Choose another translated file."), QString(),
-                         QMessageBox::Ok, QMessageBox::Warning);
+        MessageBox::show(this,
+                         problem + QLatin1Char(' ') + tr("Choose another translated file.", "SetupChooseTranslated"),
+                         QString(), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     if (const QString problem = JobOverlap::settingsProblem(chosen, SettingsFile()); !problem.isEmpty()) {
-        MessageBox::show(this, problem + QLatin1Char(' ') + tr("Choose another file for the job."), QString(),
-                         QMessageBox::Ok, QMessageBox::Warning);
+        MessageBox::show(this,
+                         problem + QLatin1Char(' ') + tr("Choose another file for the job.", "SetupChooseAnother"),
+                         QString(), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     // The settings keep the three paths together; one it cannot keep would be lost at exit.

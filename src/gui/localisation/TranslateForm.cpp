@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QStatusBar>
 #include <QWidget>
@@ -18,6 +19,11 @@ namespace {
 
 // Longer values are cut, as the profile functions' callers have always read them.
 constexpr qsizetype MaxCaptionLength = 4095;
+
+const QString SeparatorCaption = QStringLiteral("-");
+// Set on each separator the first time it is seen, so that one captioned as an item is
+// still found as the separator it was built as.
+constexpr const char* SeparatorMark = "quillbySeparator";
 
 struct Caption
 {
@@ -50,8 +56,21 @@ QList<Caption> captionsOf(QWidget* form, const QString& section)
 
     // A menu's caption is the text of its menu action, which carries the menu's name.
     for (QAction* action : form->findChildren<QAction*>()) {
-        if (!isOurs(action) || action->isSeparator())
+        if (!isOurs(action))
             continue;
+        if (action->isSeparator() || action->property(SeparatorMark).toBool()) {
+            // A separator's caption is "-"; any other caption makes it an item of that text,
+            // and "-" a plain line again.
+            action->setProperty(SeparatorMark, true);
+            captions.append({action->objectName(),
+                             [action] { return action->isSeparator() ? SeparatorCaption : action->text(); },
+                             [action](const QString& text) {
+                                 const bool line = text == SeparatorCaption;
+                                 action->setSeparator(line);
+                                 action->setText(line ? QString() : text);
+                             }});
+            continue;
+        }
         captions.append({action->objectName(), [action] { return action->text(); },
                          [action](const QString& text) { action->setText(text); }});
     }
@@ -99,6 +118,20 @@ void TranslateForm(QWidget* form)
 {
     if (form)
         TranslateForm(form, form->objectName(), InterfaceLanguages::InterfaceLanguageFile());
+}
+
+void ApplyCaptions(QWidget* form, const QString& section, const QList<std::pair<QString, QString>>& captions)
+{
+    if (!form)
+        return;
+    QHash<QString, QString> byKey;
+    for (const auto& [key, text] : captions)
+        byKey.insert(key, text);
+    for (const Caption& caption : captionsOf(form, section)) {
+        const auto found = byKey.constFind(caption.key);
+        if (found != byKey.cend())
+            caption.set(*found);
+    }
 }
 
 QList<std::pair<QString, QString>> TranslatableCaptions(QWidget* form, const QString& section)

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSizePolicy>
@@ -31,7 +32,7 @@ FileChangedBar::FileChangedBar(QWidget* parent)
     : QToolBar(parent)
 {
     setObjectName(QStringLiteral("FileChangedBar"));
-    setAccessibleName(tr("Files changed by another program"));
+    setAccessibleName(tr("Files changed by another program", "ChangedBarName"));
     setMovable(false);
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -50,10 +51,10 @@ FileChangedBar::FileChangedBar(QWidget* parent)
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     addWidget(m_text);
 
-    QAction* reload = addAction(tr("Load Again"));
+    QAction* reload = addAction(QStringLiteral("Load Again"));
     reload->setObjectName(QStringLiteral("cmdReloadChanged"));
     connect(reload, &QAction::triggered, this, &FileChangedBar::reloadRequested);
-    QAction* dismiss = addAction(tr("Dismiss"));
+    QAction* dismiss = addAction(QStringLiteral("Dismiss"));
     dismiss->setObjectName(QStringLiteral("cmdDismissChanged"));
     connect(dismiss, &QAction::triggered, this, &QWidget::hide);
     // A toolbar's buttons are left out of the Tab round; these two are the bar's answer.
@@ -79,6 +80,16 @@ void FileChangedBar::showChange(FileChangeDetector::File file, const QString& pa
     show();
 }
 
+void FileChangedBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(tr("Files changed by another program", "ChangedBarName"));
+        if (m_original || m_translation)
+            refresh();
+    }
+    QToolBar::changeEvent(event);
+}
+
 void FileChangedBar::clear()
 {
     m_original = false;
@@ -97,13 +108,16 @@ void FileChangedBar::refresh()
     auto name = [](const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).fileName()); };
     if (m_original && m_translation)
         m_text->setText(tr("Another program changed the original file %1 and the translated file %2. Load the job "
-                           "again to see the changes.")
+                           "again to see the changes.",
+                           "ChangedBoth")
                             .arg(name(m_originalPath), name(m_translationPath)));
     else if (m_original)
-        m_text->setText(tr("Another program changed the original file %1. Load the job again to see the changes.")
+        m_text->setText(tr("Another program changed the original file %1. Load the job again to see the changes.",
+                           "ChangedOriginal")
                             .arg(name(m_originalPath)));
     else
-        m_text->setText(tr("Another program changed the translated file %1. Load the job again to see the changes.")
+        m_text->setText(tr("Another program changed the translated file %1. Load the job again to see the changes.",
+                           "ChangedTranslated")
                             .arg(name(m_translationPath)));
     setAccessibleDescription(m_text->text());
 }

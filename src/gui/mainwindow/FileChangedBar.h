@@ -25,6 +25,9 @@ public:
 signals:
     void reloadRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
 

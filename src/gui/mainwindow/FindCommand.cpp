@@ -7,6 +7,7 @@
 #include "session/JobSession.h"
 #include "session/SessionOptions.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace quillby {
@@ -24,7 +25,8 @@ void FindCommand::menFind(int index)
     // The search reads the store: an edit still open must be in it first.
     m_editing->commitPending();
     if (index == 0 || m_findText.isEmpty()) {
-        m_findText = InputBox::show(m_window, QStringLiteral("What?"), QStringLiteral("Find"), m_findText);
+        m_findText = InputBox::show(m_window, QCoreApplication::translate("FindCommand", "What?", "FindPrompt"),
+                                    QCoreApplication::translate("FindCommand", "Find", "FindCaption"), m_findText);
         m_findStartRow = 1;
     }
 

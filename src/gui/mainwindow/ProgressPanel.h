@@ -17,6 +17,9 @@ public:
 
     static QString textFor(int done, int total);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
 

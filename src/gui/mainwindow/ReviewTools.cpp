@@ -90,43 +90,45 @@ void ReviewTools::buildMenu(QMenu* edit)
     };
 
     separator("menSepUndo");
-    m_undo = addItem(edit, "menUndo", tr("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    m_undo = addItem(edit, "menUndo", QStringLiteral("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
     connect(m_undo, &QAction::triggered, this, [this] { undo(false); });
-    m_redo = addItem(edit, "menRedo", tr("Redo"),
+    m_redo = addItem(edit, "menRedo", QStringLiteral("Redo"),
                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(m_redo, &QAction::triggered, this, [this] { undo(true); });
 
     separator("menSepGoTo");
-    QAction* next = addItem(edit, "menNextUntranslated", tr("Next Untranslated"),
+    QAction* next = addItem(edit, "menNextUntranslated", QStringLiteral("Next Untranslated"),
                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down)});
     connect(next, &QAction::triggered, this, [this] { goToUntranslated(true); });
-    QAction* previous = addItem(edit, "menPreviousUntranslated", tr("Previous Untranslated"),
+    QAction* previous = addItem(edit, "menPreviousUntranslated", QStringLiteral("Previous Untranslated"),
                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)});
     connect(previous, &QAction::triggered, this, [this] { goToUntranslated(false); });
-    QAction* warning =
-        addItem(edit, "menNextWarning", tr("Next Warning"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)});
+    QAction* warning = addItem(edit, "menNextWarning", QStringLiteral("Next Warning"),
+                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)});
     connect(warning, &QAction::triggered, this, &ReviewTools::goToWarning);
 
     separator("menSepCopy");
-    QAction* original = addItem(edit, "menCopyOriginal", tr("Copy Original"), {QKeySequence(Qt::CTRL | Qt::Key_B)});
+    QAction* original =
+        addItem(edit, "menCopyOriginal", QStringLiteral("Copy Original"), {QKeySequence(Qt::CTRL | Qt::Key_B)});
     connect(original, &QAction::triggered, this, [this] { copyIntoBox(false); });
-    QAction* reference = addItem(edit, "menCopyReference", tr("Copy Reference"), {QKeySequence(Qt::CTRL | Qt::Key_R)});
+    QAction* reference =
+        addItem(edit, "menCopyReference", QStringLiteral("Copy Reference"), {QKeySequence(Qt::CTRL | Qt::Key_R)});
     connect(reference, &QAction::triggered, this, [this] { copyIntoBox(true); });
-    m_identical =
-        addItem(edit, "menIdentical", tr("Identical on Purpose"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)});
+    m_identical = addItem(edit, "menIdentical", QStringLiteral("Identical on Purpose"),
+                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)});
     m_identical->setCheckable(true);
     connect(m_identical, &QAction::triggered, this, &ReviewTools::toggleMark);
 
     separator("menSepShow");
-    QMenu* show = edit->addMenu(tr("Show"));
+    QMenu* show = edit->addMenu(QStringLiteral("Show"));
     show->setObjectName(QStringLiteral("menShow"));
     show->menuAction()->setObjectName(QStringLiteral("menShow"));
     m_show = new QActionGroup(this);
     const std::pair<const char*, QString> modes[] = {
-        {"menShowAll", tr("All Rows")},
-        {"menShowUntranslated", tr("Untranslated Rows")},
-        {"menShowEdited", tr("Rows Edited in This Run")},
-        {"menShowWarnings", tr("Rows with Warnings")},
+        {"menShowAll", QStringLiteral("All Rows")},
+        {"menShowUntranslated", QStringLiteral("Untranslated Rows")},
+        {"menShowEdited", QStringLiteral("Rows Edited in This Run")},
+        {"menShowWarnings", QStringLiteral("Rows with Warnings")},
     };
     for (int mode = RowFilter::All; mode <= RowFilter::WithWarnings; ++mode) {
         QAction* item = addItem(show, modes[mode].first, modes[mode].second);
@@ -306,7 +308,8 @@ void ReviewTools::toggleMark()
         return;
     }
     if (const Result result = m_session.setMarked(row, !m_session.isMarked(row)); !result)
-        m_host.tell(tr("The mark was not saved.\n\n%1").arg(result.error()), QString(), CommandHost::Icon::Critical);
+        m_host.tell(tr("The mark was not saved.\n\n%1", "MarkNotSaved").arg(result.error()), QString(),
+                    CommandHost::Icon::Critical);
     updateActions();
 }
 

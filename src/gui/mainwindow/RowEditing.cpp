@@ -44,7 +44,8 @@ void showText(QPlainTextEdit* box, const QString& text, bool editable)
     if (tooLong) {
         box->setPlainText(ShownText::shortened(text, ShownText::ShortenedSize) +
                           RowEditing::tr("\n\n[%L1 characters in all, too many to show or edit here. The whole "
-                                         "text is kept.]")
+                                         "text is kept.]",
+                                         "TextTooLong")
                               .arg(text.size()));
     } else {
         box->setPlainText(text);

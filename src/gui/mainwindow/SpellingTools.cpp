@@ -40,9 +40,9 @@ SpellingTools::SpellingTools(QPlainTextEdit* box, QStatusBar* bar, JobSession& s
         connect(action, &QAction::triggered, this, [this, action] { replaceWord(action->data().toString()); });
         m_suggestions << action;
     }
-    m_add = new QAction(tr("&Add to Dictionary"), window);
+    m_add = new QAction(QStringLiteral("&Add to Dictionary"), window);
     m_add->setObjectName(QStringLiteral("menSpellAdd"));
-    m_ignore = new QAction(tr("&Ignore in This Job"), window);
+    m_ignore = new QAction(QStringLiteral("&Ignore in This Job"), window);
     m_ignore->setObjectName(QStringLiteral("menSpellIgnore"));
     connect(m_add, &QAction::triggered, this, [this] {
         if (const Result added = m_checker.addToDictionary(m_word); !added.ok())
@@ -77,10 +77,12 @@ void SpellingTools::afterLoad()
     if (language.isEmpty()) {
         m_checker.close();
         if (!sameJob)
-            m_bar->showMessage(tr("Spelling is not checked: the language of the translated file is not known."),
+            m_bar->showMessage(tr("Spelling is not checked: the language of the translated file is not known.",
+                                  "SpellingLanguageUnknown"),
                                MessageMilliseconds);
     } else if (const Result opened = m_checker.open(language); !opened.ok() && !sameJob) {
-        m_bar->showMessage(opened.error() + QLatin1Char(' ') + tr("Spelling is not checked."), MessageMilliseconds);
+        m_bar->showMessage(opened.error() + QLatin1Char(' ') + tr("Spelling is not checked.", "SpellingNotChecked"),
+                           MessageMilliseconds);
     }
     recheck();
 }

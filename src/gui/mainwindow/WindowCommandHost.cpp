@@ -4,6 +4,7 @@
 #include "job/OpenFileDialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace quillby {
 
@@ -41,8 +42,10 @@ CommandHost::Vanished WindowCommandHost::askVanished(const QString& text)
 {
     switch (MessageBox::choose(
         m_window, text,
-        {{QMessageBox::Save, QCoreApplication::translate("WindowCommandHost", "Write the Whole Table")},
-         {QMessageBox::Retry, QCoreApplication::translate("WindowCommandHost", "Load the Job Again")}})) {
+        {{QMessageBox::Save,
+          QCoreApplication::translate("WindowCommandHost", "Write the Whole Table", "TranslatedGoneWriteAll")},
+         {QMessageBox::Retry,
+          QCoreApplication::translate("WindowCommandHost", "Load the Job Again", "TranslatedGoneReload")}})) {
     case QMessageBox::Save:
         return Vanished::WriteTable;
     case QMessageBox::Retry:

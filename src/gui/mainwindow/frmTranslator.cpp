@@ -18,7 +18,9 @@
 #include "ini/IniDocument.h"
 #include "ini/ProfileAccess.h"
 #include "job/frmSetup.h"
+#include "localisation/CountedPhrase.h"
 #include "localisation/InterfaceLanguages.h"
+#include "localisation/MessageLanguage.h"
 #include "localisation/TranslateForm.h"
 #include "mainwindow/ContextMenus.h"
 #include "mainwindow/FindCommand.h"
@@ -63,6 +65,12 @@ namespace quillby {
 namespace {
 
 const QString Section = QStringLiteral("frmTranslator");
+const QString EnglishLanguage = QStringLiteral("English");
+
+bool isEnglish(const QString& language)
+{
+    return language.compare(EnglishLanguage, Qt::CaseInsensitive) == 0;
+}
 
 constexpr int DesignWidth = 10530;
 constexpr int DesignHeight = 7230;
@@ -219,10 +227,6 @@ void frmTranslator::buildControls()
     m_treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     design(m_treeView, 0, 0, 3000, 6000);
     m_treeView->hide();
-    // Screen readers name each part by what it is; the captions of the window say nothing of it.
-    m_treeView->setAccessibleName(tr("Sections"));
-    m_treeView->setAccessibleDescription(
-        tr("The sections and keys of the original; choosing one shows it in the grid"));
 
     m_client = new xSplitter({.SplitterWidth = 45, .BorderWidth = 0, .SplitMode = 1}, m_splitter);
     m_client->setObjectName(QStringLiteral("xSplitterClient"));
@@ -254,8 +258,6 @@ void frmTranslator::buildControls()
     // reaches it, to copy from.
     m_txtOriginal->setFocusPolicy(Qt::ClickFocus);
     m_txtOriginal->setStyleSheet(BoxLook);
-    m_txtOriginal->setAccessibleName(tr("Original text"));
-    m_txtOriginal->setAccessibleDescription(tr("The original text of the current key, read-only"));
     sourcesLayout->addWidget(m_txtOriginal, 1);
 
     m_txtTrans = new QPlainTextEdit(m_client);
@@ -264,9 +266,6 @@ void frmTranslator::buildControls()
     m_txtTrans->setTabChangesFocus(true);
     m_txtTrans->setStyleSheet(BoxLook);
     design(m_txtTrans, 0, 1375, 7000, 1000);
-    m_txtTrans->setAccessibleName(tr("Translation"));
-    m_txtTrans->setAccessibleDescription(
-        tr("Enter writes it to the translated file; Ctrl+Enter also moves to the next key"));
 
     m_findings = new QLabel(m_client);
     m_findings->setObjectName(QStringLiteral("lblFindings"));
@@ -276,7 +275,6 @@ void frmTranslator::buildControls()
     // must not lay out the window again.
     m_findings->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     design(m_findings, 0, 2420, 7000, 285);
-    m_findings->setAccessibleName(tr("Findings"));
 
     m_reference = new ReferencePane(sources);
     m_reference->setFont(arial());
@@ -287,9 +285,6 @@ void frmTranslator::buildControls()
     m_grid = new Grid(m_client);
     design(m_grid, 0, 2750, 7000, 3200);
     m_grid->installEventFilter(this);
-    m_grid->setAccessibleName(tr("Keys"));
-    m_grid->setAccessibleDescription(
-        tr("Each key's original and translation; typing in a translation cell edits it, Enter writes it"));
 
     connect(m_client, &xSplitter::SplitChange, this,
             [this] { m_grid->SetColWidth(TranslationTable::OriginalColumn, m_grid->Width() / 2); });
@@ -302,9 +297,8 @@ void frmTranslator::buildControls()
     m_statusPanel->setObjectName(QStringLiteral("StatusBarPanel1"));
     m_statusPanel->setTextFormat(Qt::PlainText);
     m_statusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_statusPanel->setAccessibleName(tr("Reference translation"));
-    m_statusPanel->setAccessibleDescription(tr("The reference translation of the current key"));
     bar->addWidget(m_statusPanel, 1);
+    showMessageTexts();
 }
 
 void frmTranslator::buildMenus()
@@ -424,8 +418,9 @@ void frmTranslator::BuildLanguageMenu()
 void frmTranslator::chooseLanguage(int index)
 {
     // A language is named by its item's caption, which a language file may itself change:
-    // the caption names the file to read.
-    const QString language = m_menLangList[index]->text();
+    // the caption names the file to read. The first item is the built-in English, whatever
+    // a language calls it.
+    const QString language = index == 0 ? EnglishLanguage : m_menLangList[index]->text();
     // The language shown already is not read again.
     if (language == m_session->options().language()) {
         showLanguageMarks(language);
@@ -437,15 +432,63 @@ void frmTranslator::chooseLanguage(int index)
 
 void frmTranslator::showLanguageMarks(const QString& language)
 {
-    for (QAction* item : std::as_const(m_menLangList))
-        item->setChecked(item->text().compare(language, Qt::CaseInsensitive) == 0);
+    const bool english = isEnglish(language);
+    for (qsizetype i = 0; i < m_menLangList.size(); ++i) {
+        QAction* item = m_menLangList[i];
+        item->setChecked(i == 0 ? english : !english && item->text().compare(language, Qt::CaseInsensitive) == 0);
+    }
 }
 
 void frmTranslator::showLanguage(const QString& language)
 {
+    if (m_builtInCaptions.isEmpty())
+        m_builtInCaptions = TranslatableCaptions(this, Section);
     showLanguageMarks(language);
-    InterfaceLanguages::SetInterfaceLanguageFile(InterfaceLanguages::fileOf(m_dataFolders, language));
-    TranslateForm(this);
+    if (isEnglish(language)) {
+        InterfaceLanguages::SetInterfaceLanguageFile(QString());
+        ApplyCaptions(this, Section, m_builtInCaptions);
+        MessageLanguage::use(QString());
+    } else {
+        const QString file = InterfaceLanguages::fileOf(m_dataFolders, language);
+        InterfaceLanguages::SetInterfaceLanguageFile(file);
+        TranslateForm(this);
+        MessageLanguage::use(file);
+    }
+    // At once, not when the posted language change arrives: the window shows the new language
+    // whole before the next event.
+    showMessageTexts();
+    // Made afresh, as their captions and tooltips are the jobs' own, not a language's.
+    showRecentJobs();
+}
+
+void frmTranslator::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showMessageTexts();
+    QMainWindow::changeEvent(event);
+}
+
+void frmTranslator::showMessageTexts()
+{
+    // Screen readers name each part by what it is; the captions of the window say nothing of it.
+    m_treeView->setAccessibleName(tr("Sections", "TreeName"));
+    m_treeView->setAccessibleDescription(
+        tr("The sections and keys of the original; choosing one shows it in the grid", "TreeDescription"));
+    m_txtOriginal->setAccessibleName(tr("Original text", "OriginalBoxName"));
+    m_txtTrans->setAccessibleName(tr("Translation", "TranslationBoxName"));
+    m_txtTrans->setAccessibleDescription(tr(
+        "Enter writes it to the translated file; Ctrl+Enter also moves to the next key", "TranslationBoxDescription"));
+    m_grid->setAccessibleName(tr("Keys", "GridName"));
+    m_grid->setAccessibleDescription(
+        tr("Each key's original and translation; typing in a translation cell edits it, Enter writes it",
+           "GridDescription"));
+    m_statusPanel->setAccessibleName(tr("Reference translation", "ReferencePanelName"));
+    m_statusPanel->setAccessibleDescription(
+        tr("The reference translation of the current key", "ReferencePanelDescription"));
+    m_txtOriginal->setAccessibleDescription(
+        tr("The original text of the current key, read-only", "OriginalBoxDescription"));
+    m_findings->setAccessibleName(tr("Findings", "FindingsName"));
+    m_grid->table()->showHeaderTexts();
 }
 
 QString frmTranslator::InterfaceLanguageFile() const
@@ -463,13 +506,13 @@ void frmTranslator::showGuide()
 {
     const QUrl guide = ProgramPages::resolve(QString(), m_dataFolders);
     if (guide.isEmpty()) {
-        MessageBox::show(this, tr("The user guide is not installed with this copy of Quillby."), QString(),
-                         QMessageBox::Ok, QMessageBox::Warning);
+        MessageBox::show(this, tr("The user guide is not installed with this copy of Quillby.", "GuideMissing"),
+                         QString(), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     if (!UrlOpener::open(guide)) {
         MessageBox::show(this,
-                         tr("No program could open the user guide. It is this file:\n%1")
+                         tr("No program could open the user guide. It is this file:\n%1", "GuideNotOpened")
                              .arg(QDir::toNativeSeparators(guide.toLocalFile())),
                          QString(), QMessageBox::Ok, QMessageBox::Warning);
     }
@@ -533,7 +576,7 @@ bool frmTranslator::startUp(const Environment& environment, const QStringList& f
 
     m_dataFolders = AppPaths::DataFolders(environment.appFolder);
     BuildLanguageMenu();
-    QString language = readSetting(QStringLiteral("LangFile"), QStringLiteral("English"));
+    QString language = readSetting(QStringLiteral("LangFile"), EnglishLanguage);
     // Stored in any case; kept as its item spells it.
     for (const QAction* item : std::as_const(m_menLangList)) {
         if (item->text().compare(language, Qt::CaseInsensitive) == 0)
@@ -572,7 +615,7 @@ void frmTranslator::reloadJob()
     // A reload would drop an edit still open in the grid or typed in the box, and the rows
     // whose write failed.
     m_editing->commitPending();
-    if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
+    if (!mayDropUnsavedRows(tr("Load the job again anyway?", "ReloadAnyway")))
         return;
     readJobFiles();
 }
@@ -636,10 +679,11 @@ void frmTranslator::openRecentJob(const Job& job)
 {
     // As Select Job's OK refuses it: a vanished original would leave nothing to show.
     if (!FileExists(job.OriginalFile)) {
-        MessageBox::show(this,
-                         tr("The original file of this job no longer exists:\n%1\n\nThe job that is open stays.")
-                             .arg(QDir::toNativeSeparators(job.OriginalFile)),
-                         QString(), QMessageBox::Ok, QMessageBox::Warning);
+        MessageBox::show(
+            this,
+            tr("The original file of this job no longer exists:\n%1\n\nThe job that is open stays.", "DropOriginalGone")
+                .arg(QDir::toNativeSeparators(job.OriginalFile)),
+            QString(), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     openJob(job);
@@ -663,11 +707,11 @@ void frmTranslator::openFiles(const QStringList& files)
     Job job;
     if (files.size() == 1) {
         job = m_session->chosenJob();
-        const QMessageBox::StandardButton role =
-            MessageBox::choose(this, tr("Which file of the job is this?\n%1").arg(QDir::toNativeSeparators(files[0])),
-                               {{QMessageBox::Open, tr("Original")},
-                                {QMessageBox::Save, tr("Translated")},
-                                {QMessageBox::Apply, tr("Reference")}});
+        const QMessageBox::StandardButton role = MessageBox::choose(
+            this, tr("Which file of the job is this?\n%1", "DropWhichFile").arg(QDir::toNativeSeparators(files[0])),
+            {{QMessageBox::Open, tr("Original", "WhichFileOriginal")},
+             {QMessageBox::Save, tr("Translated", "WhichFileTranslated")},
+             {QMessageBox::Apply, tr("Reference", "WhichFileReference")}});
         if (role == QMessageBox::Open)
             job.OriginalFile = files[0];
         else if (role == QMessageBox::Save)
@@ -699,12 +743,14 @@ void frmTranslator::offerRecoveredRows()
     for (qsizetype i = 0; i < std::min(rows.size(), Listed); ++i)
         list += QStringLiteral("%1\\%2=%3\n").arg(rows[i].section, rows[i].key, rows[i].text);
     if (rows.size() > Listed)
-        list += tr("and %1 more.\n").arg(rows.size() - Listed);
-    const QString count = rows.size() == 1 ? tr("one translation was") : tr("%1 translations were").arg(rows.size());
+        list += countedText("frmTranslator", "and %n more.", "AndMore", rows.size() - Listed) + QLatin1Char('\n');
+    const QString count =
+        countedText("frmTranslator", "one translation was|%n translations were", "RecoveredCount", rows.size());
     const QString text =
         tr("When Quillby last ended, %1 not saved to %2:\n\n%3\nShow what was typed again, marked as not saved? "
            "Enter on such a row tries the write again.\nDiscard drops what was typed; Cancel asks again at the next "
-           "load.")
+           "load.",
+           "RecoveryQuestion")
             .arg(count, QFileInfo(m_session->store().job().TranslationFile).fileName(), list);
     const QMessageBox::StandardButton answer =
         MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
@@ -727,7 +773,7 @@ void frmTranslator::endAtOnce()
     if (m_editing->boxChanged() && store.isKeyRow(row)) {
         const JobRow& shown = store.row(row);
         typed.append({shown.section, shown.key, shown.original, m_editing->boxText(),
-                      tr("Quillby was ended before this was saved.")});
+                      tr("Quillby was ended before this was saved.", "RecoveryEnded")});
     }
     static_cast<void>(m_session->recovery().writeNow(typed));
     saveSettingsAndRelease(false);
@@ -737,15 +783,16 @@ void frmTranslator::reportLoadProblems(const QStringList& problems)
 {
     if (problems.isEmpty())
         return;
-    const QString hint = tr("To work on other files, choose them with File \u2192 Select Job.");
+    const QString hint = tr("To work on other files, choose them with File \u2192 Select Job.", "LoadOtherFilesHint");
     if (!Job::isChosen(m_session->chosenJob().OriginalFile)) {
         // No job at all, as on a first start: no need to stop the translator with a box.
-        m_statusPanel->setText(tr("No job is chosen yet.") + QLatin1Char(' ') + hint);
+        m_statusPanel->setText(tr("No job is chosen yet.", "LoadNoJob") + QLatin1Char(' ') + hint);
         return;
     }
     QString text = problems.join(QStringLiteral("\n\n"));
     // A problem that already says how to choose other files needs no second hint.
-    if (!text.contains(QStringLiteral("File \u2192 Select Job")))
+    // Such a problem names the menu path, whose arrow every language keeps.
+    if (!text.contains(QChar(0x2192)))
         text += QStringLiteral("\n\n") + hint;
     MessageBox::show(this, text, QString(), QMessageBox::Ok, QMessageBox::Warning);
 }
@@ -771,7 +818,7 @@ void frmTranslator::openJob(const Job& job)
     if (m_session->store().hasJob())
         writeSetting(QStringLiteral("Bookmark"), QString::number(m_grid->Row()));
     // Asked before the paths change, so that declining keeps the job that is shown.
-    if (!mayDropUnsavedRows(tr("Load the job again anyway?")))
+    if (!mayDropUnsavedRows(tr("Load the job again anyway?", "ReloadAnyway")))
         return;
     m_session->setChosenJob(job);
     readJobFiles();
@@ -912,7 +959,7 @@ void frmTranslator::closeEvent(QCloseEvent* event)
     if (!m_unloaded) {
         // Text typed but not yet committed is the user's work too.
         m_editing->commitPending();
-        if (!mayDropUnsavedRows(tr("Close Quillby anyway?"))) {
+        if (!mayDropUnsavedRows(tr("Close Quillby anyway?", "CloseAnyway"))) {
             event->ignore();
             return;
         }
@@ -928,12 +975,15 @@ bool frmTranslator::mayDropUnsavedRows(const QString& question)
     const int unsaved = m_session->store().notSavedCount();
     if (unsaved == 0)
         return true;
-    const QString count = unsaved == 1 ? tr("One translation was") : tr("%1 translations were").arg(unsaved);
-    const QString kept = m_session->recovery().path().isEmpty()
-                             ? tr("and would be lost.")
-                             : tr("and is kept for the next load of this translated file, which offers it back.");
+    const QString count =
+        countedText("frmTranslator", "One translation was|%n translations were", "UnsavedCount", unsaved);
+    const QString kept =
+        m_session->recovery().path().isEmpty()
+            ? tr("and would be lost.", "UnsavedLost")
+            : tr("and is kept for the next load of this translated file, which offers it back.", "UnsavedKept");
     const QString text = tr("%1 not saved to the translated file. What was typed is still in the table, marked as not "
-                            "saved, %2\n\n%3")
+                            "saved, %2\n\n%3",
+                            "UnsavedQuestion")
                              .arg(count, kept, question);
     return MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
                             QMessageBox::No) == QMessageBox::Yes;

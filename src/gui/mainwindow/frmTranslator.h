@@ -130,6 +130,8 @@ private:
     void chooseLanguage(int index);
     void showLanguage(const QString& language);
     void showLanguageMarks(const QString& language);
+    // The texts of the interface language that are set once, not built at each use.
+    void showMessageTexts();
     // The item's check mark follows the option, and choosing the item sets the option.
     void bindToggle(QAction* item, SessionOptions::Option option);
     void showAbout();
@@ -196,6 +198,8 @@ private:
     QAction* m_menMoveDown = nullptr;
     QAction* m_menSafeMode = nullptr;
     QMenu* m_menLang = nullptr;
+    // The captions as built, which the English item gives back.
+    QList<std::pair<QString, QString>> m_builtInCaptions;
     QMenu* m_menRecent = nullptr;
     RecentJobs m_recentJobs;
     JobHandoff* m_handoff = nullptr;
