@@ -1,6 +1,7 @@
 #include "session/EditSession.h"
 
 #include "job/ShownText.h"
+#include "localisation/CountedPhrase.h"
 #include "session/CommandHost.h"
 #include "session/EditorPort.h"
 #include "session/JobSession.h"
@@ -29,9 +30,12 @@ void EditSession::writeFailed(const QList<int>& rows, const QString& error)
         return;
     }
     const JobRow& first = store.row(rows.first());
-    m_host.tell(tr("The translations of %1\\%2 and %n other key(s) were not saved.\n\n%3\n\nThe texts are kept in the "
-                   "table, marked as not saved, so you can correct them or copy them.",
-                   nullptr, int(rows.size() - 1))
+    m_host.tell(countedText("EditSession",
+                            "The translations of %1\\%2 and %n other key were not saved.\n\n%3\n\nThe texts are kept "
+                            "in the table, marked as not saved, so you can correct them or copy them.|The translations "
+                            "of %1\\%2 and %n other keys were not saved.\n\n%3\n\nThe texts are kept in the table, "
+                            "marked as not saved, so you can correct them or copy them.",
+                            "EditManyNotSaved", rows.size() - 1)
                     .arg(first.section, first.key, error),
                 QString(), CommandHost::Icon::Critical);
 }

@@ -12,9 +12,9 @@ namespace quillby::RowFindings {
 
 namespace {
 
-QString tr(const char* text)
+QString tr(const char* text, const char* id)
 {
-    return QCoreApplication::translate("RowFindings", text);
+    return QCoreApplication::translate("RowFindings", text, id);
 }
 
 } // namespace
@@ -27,7 +27,7 @@ QList<RowFinding> of(const JobSession& session, int row, const SpellChecker& che
     QList<RowFinding> findings;
     const JobRow& target = store.row(row);
     if (target.state == RowState::NotSaved)
-        findings.append({RowFinding::Kind::NotSaved, tr("Not saved: %1").arg(target.error)});
+        findings.append({RowFinding::Kind::NotSaved, tr("Not saved: %1", "FindingNotSaved").arg(target.error)});
     for (const CheckWarning& warning : session.warnings().warnings(row))
         findings.append({RowFinding::Kind::Warning, warning.text});
     if (checker.isOpen()) {
@@ -38,7 +38,8 @@ QList<RowFinding> of(const JobSession& session, int row, const SpellChecker& che
         }
         if (!words.isEmpty()) {
             const QString quoted = QStringLiteral("\u201C%1\u201D").arg(words.join(QStringLiteral("\u201D, \u201C")));
-            findings.append({RowFinding::Kind::Spelling, tr("Not in the dictionary: %1.").arg(quoted)});
+            findings.append(
+                {RowFinding::Kind::Spelling, tr("Not in the dictionary: %1.", "FindingSpelling").arg(quoted)});
         }
     }
     return findings;

@@ -88,8 +88,8 @@ frmAbout::frmAbout(const QStringList& dataFolders, QWidget* owner)
     design(m_lblDescription, 960, 780, DesignWidth - 1080, 330);
     // Reached with Tab after OK, and opened with Enter or Space, as a link in a browser is.
     m_lblDescription->setFocusPolicy(Qt::TabFocus);
-    m_lblDescription->setAccessibleName(tr("User guide"));
-    m_lblDescription->setAccessibleDescription(tr("Opens %1").arg(m_programPage.toString()));
+    m_lblDescription->setAccessibleName(tr("User guide", "AboutGuideName"));
+    m_lblDescription->setAccessibleDescription(tr("Opens %1", "AboutGuideDescription").arg(m_programPage.toString()));
     m_lblDescription->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted palette(highlight); }"));
 
     // Line1 is the first element of a control array of lines, hence its index.
@@ -115,7 +115,8 @@ void frmAbout::openPage()
     if (!opened) {
         const QString where = m_programPage.isLocalFile() ? QDir::toNativeSeparators(m_programPage.toLocalFile())
                                                           : m_programPage.toString();
-        MessageBox::show(parentWidget(), tr("No program could open this page. It is:\n%1").arg(where), QString(),
+        MessageBox::show(parentWidget(),
+                         tr("No program could open this page. It is:\n%1", "AboutPageNotOpened").arg(where), QString(),
                          QMessageBox::Ok, QMessageBox::Warning);
     }
 }

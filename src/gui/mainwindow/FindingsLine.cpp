@@ -29,7 +29,7 @@ FindingsLine::FindingsLine(QLabel* line, Grid* grid, JobSession& session, Spelli
             refresh();
     });
     connect(&spelling, &SpellingTools::checkChanged, this, &FindingsLine::refresh);
-    m_line->setAccessibleDescription(tr("Nothing found in this key"));
+    m_line->setAccessibleDescription(tr("Nothing found in this key", "FindingsNone"));
     refresh();
 }
 
@@ -43,7 +43,8 @@ void FindingsLine::refresh()
         return;
     m_line->setText(text);
     m_line->setToolTip(ShownText::forToolTip(lines.join(QLatin1Char('\n'))));
-    m_line->setAccessibleDescription(text.isEmpty() ? tr("Nothing found in this key") : lines.join(QLatin1Char('\n')));
+    m_line->setAccessibleDescription(text.isEmpty() ? tr("Nothing found in this key", "FindingsNone")
+                                                    : lines.join(QLatin1Char('\n')));
 }
 
 } // namespace quillby

@@ -18,7 +18,8 @@ ReferencePane::ReferencePane(QWidget* parent)
     m_box->setObjectName(QStringLiteral("txtReference"));
     m_box->setReadOnly(true);
     m_box->setTabChangesFocus(true);
-    m_box->setAccessibleDescription(tr("The reference translation of the current key, read-only"));
+    m_box->setAccessibleDescription(
+        tr("The reference translation of the current key, read-only", "ReferencePaneDescription"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -26,12 +27,13 @@ ReferencePane::ReferencePane(QWidget* parent)
     layout->addWidget(m_box, 1);
     // The caption stays empty until a job names its language: the interface languages take the
     // captions of named labels, and this one is no fixed caption of theirs.
-    m_box->setAccessibleName(tr("Reference"));
+    m_box->setAccessibleName(tr("Reference", "ReferencePaneName"));
 }
 
 void ReferencePane::setLanguage(const QString& language)
 {
-    const QString caption = language.isEmpty() ? tr("Reference") : tr("Reference (%1)").arg(language);
+    const QString caption = language.isEmpty() ? tr("Reference", "ReferencePaneName")
+                                               : tr("Reference (%1)", "ReferencePaneLanguage").arg(language);
     m_caption->setText(caption);
     m_box->setAccessibleName(caption);
 }

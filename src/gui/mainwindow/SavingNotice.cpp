@@ -21,7 +21,7 @@ SavingNotice::SavingNotice(JobStore& store, QStatusBar* bar, QObject* parent)
     m_delay.setInterval(NoticeAfterMilliseconds);
     connect(&m_delay, &QTimer::timeout, this, [this] {
         m_shown = true;
-        m_bar->showMessage(tr("Saving\u2026"));
+        m_bar->showMessage(tr("Saving\u2026", "Saving"));
     });
     connect(&store, &JobStore::savingChanged, this, &SavingNotice::savingChanged);
 }
@@ -33,7 +33,7 @@ void SavingNotice::savingChanged(bool saving)
         return;
     }
     m_delay.stop();
-    if (std::exchange(m_shown, false) && m_bar->currentMessage() == tr("Saving\u2026"))
+    if (std::exchange(m_shown, false) && m_bar->currentMessage() == tr("Saving\u2026", "Saving"))
         m_bar->clearMessage();
 }
 

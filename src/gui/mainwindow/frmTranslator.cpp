@@ -375,7 +375,7 @@ void frmTranslator::buildMenus()
     english->setChecked(true);
     connect(english, &QAction::triggered, this, [this] { chooseLanguage(0); });
     m_menLangList = {english};
-    QAction* referencePane = item(options, QStringLiteral("menReferencePane"), tr("Show Reference Pane"));
+    QAction* referencePane = item(options, QStringLiteral("menReferencePane"), QStringLiteral("Show Reference Pane"));
     bindToggle(referencePane, SessionOptions::ReferencePane);
 
     QMenu* tools = addMenu(nullptr, QStringLiteral("menTools"), QStringLiteral("Tools"));
@@ -459,13 +459,6 @@ void frmTranslator::showLanguage(const QString& language)
     showMessageTexts();
     // Made afresh, as their captions and tooltips are the jobs' own, not a language's.
     showRecentJobs();
-}
-
-void frmTranslator::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        showMessageTexts();
-    QMainWindow::changeEvent(event);
 }
 
 void frmTranslator::showMessageTexts()
@@ -623,7 +616,7 @@ void frmTranslator::reloadJob()
 void frmTranslator::whileReading(int percent)
 {
     if (m_reading.elapsed() >= LoadNoticeMilliseconds)
-        statusBar()->showMessage(tr("Loading the job\u2026 %1%").arg(percent));
+        statusBar()->showMessage(tr("Loading the job\u2026 %1%", "LoadingProgress").arg(percent));
     QEventLoop wait;
     QTimer::singleShot(5, &wait, &QEventLoop::quit);
     wait.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
@@ -768,7 +761,7 @@ void frmTranslator::endAtOnce()
     QList<RecoveryFile::Row> typed;
     JobStore& store = m_session->store();
     // Commits still on their way get a moment to land; what does not is kept for recovery.
-    store.abandonWrites(tr("Quillby was ended before this was saved."), EndWaitMilliseconds);
+    store.abandonWrites(tr("Quillby was ended before this was saved.", "RecoveryEnded"), EndWaitMilliseconds);
     const int row = m_editing->currentRow();
     if (m_editing->boxChanged() && store.isKeyRow(row)) {
         const JobRow& shown = store.row(row);
@@ -1053,6 +1046,8 @@ void frmTranslator::changeEvent(QEvent* event)
         m_caption = windowTitle();
         showTitle();
     }
+    if (event->type() == QEvent::LanguageChange)
+        showMessageTexts();
     QMainWindow::changeEvent(event);
 }
 
