@@ -123,6 +123,8 @@ QString JobSession::noteOf(int row, bool translationCell) const
     const JobRow& target = m_store->row(row);
     if (target.state == RowState::NotSaved)
         lines << tr("Not saved: %1", "NotSavedReason").arg(target.error);
+    else if (m_store->isSaving(row))
+        lines << tr("Saving\u2026", "Saving");
     if (!translationCell)
         return lines.join(QLatin1Char('\n'));
     if (const QString warnings = TranslationCheck::describe(m_warnings->warnings(row)); !warnings.isEmpty())
