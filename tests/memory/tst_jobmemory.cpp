@@ -2,10 +2,10 @@
 #include "TestFiles.h"
 
 #include "commands/ConfirmTranslationCommand.h"
-#include "memory/JobMemory.h"
 #include "memory/MemoryService.h"
-#include "memory/OriginalChanges.h"
+#include "review/OriginalChanges.h"
 #include "review/RowFilter.h"
+#include "session/JobMemory.h"
 #include "session/JobSession.h"
 #include "session/SessionOptions.h"
 

@@ -1,7 +1,7 @@
 #include "commands/ConfirmTranslationCommand.h"
 
 #include "commands/CommandPort.h"
-#include "memory/OriginalChanges.h"
+#include "review/OriginalChanges.h"
 #include "session/JobSession.h"
 
 namespace quillby {

@@ -2,6 +2,7 @@
 
 #include "job/JobReader.h"
 #include "memory/TranslationMemory.h"
+#include "spelling/TargetLanguage.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -122,12 +123,28 @@ void MemoryService::import(const QString& original, const QString& translated, c
             finish(0, read.problems.isEmpty() ? tr("The original file cannot be read.") : read.problems.join(u'\n'));
             return;
         }
+        QString target = language;
+        if (target.isEmpty()) {
+            QString value;
+            for (const JobRow& row : read.rows) {
+                if (row.isKey() && row.key.trimmed().compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) == 0) {
+                    value = row.translation;
+                    break;
+                }
+            }
+            target = TargetLanguage::guess(translated, value);
+        }
+        if (target.isEmpty()) {
+            finish(0, tr("The language of %1 cannot be told from its name or a LANGUAGE= key.")
+                          .arg(QFileInfo(translated).fileName()));
+            return;
+        }
         const QString file = QFileInfo(translated).absoluteFilePath();
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         QList<MemoryUnit> units;
         for (const JobRow& row : read.rows) {
             if (row.isKey() && row.isTranslated() && row.needsTranslation())
-                units.append({row.original, row.translation, language, file, row.section, row.key, now});
+                units.append({row.original, row.translation, target, file, row.section, row.key, now});
         }
         // In slices, so that the bar moves.
         constexpr qsizetype Slice = 5000;

@@ -35,6 +35,7 @@ public:
     // Returns the number suggested() answers with.
     int suggest(const QString& language, const QString& original, const MemoryUnit& except);
     // Adds the translated keys of a pair of files; imported() answers with their count.
+    // language: "" to take it from the translated file's LANGUAGE= key or name.
     void import(const QString& original, const QString& translated, const QString& language);
 
     // Waits until every request made so far has been answered; for tests and the benchmark.

@@ -1,8 +1,8 @@
 #include "review/RowFilter.h"
 
 #include "job/JobStore.h"
-#include "memory/OriginalChanges.h"
 #include "review/JobProgress.h"
+#include "review/OriginalChanges.h"
 #include "review/RowWarnings.h"
 
 namespace quillby {

@@ -2,15 +2,15 @@
 
 #include "ini/IniDocument.h"
 #include "job/JobReader.h"
-#include "memory/JobMemory.h"
-#include "memory/OriginalChanges.h"
 #include "review/ChangedKeys.h"
 #include "review/EditHistory.h"
 #include "review/JobProgress.h"
+#include "review/OriginalChanges.h"
 #include "review/RowFilter.h"
 #include "review/RowWarnings.h"
 #include "review/TranslationCheck.h"
 #include "session/CommandHost.h"
+#include "session/JobMemory.h"
 #include "session/RecoveryKeeper.h"
 #include "session/SessionOptions.h"
 

@@ -27,10 +27,10 @@ QStringList filters()
 
 } // namespace
 
-QString OpenFileDialog::show(QWidget* owner, const QString& appFolder)
+QString OpenFileDialog::show(QWidget* owner, const QString& appFolder, const QString& title)
 {
     Request request{owner,
-                    QStringLiteral("Open File"),
+                    title.isEmpty() ? QStringLiteral("Open File") : title,
                     filters(),
                     filters().constFirst(),
                     ReadProfileValue(SettingsFile(), CommonSection, LastPathKey, appFolder),

@@ -23,10 +23,12 @@
 #include "mainwindow/ContextMenus.h"
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/JobFileDrop.h"
+#include "mainwindow/MemoryTools.h"
 #include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
 #include "mainwindow/SpellingTools.h"
 #include "mainwindow/WindowCommandPort.h"
+#include "memory/MemoryService.h"
 #include "models/SectionTree.h"
 #include "session/JobLoader.h"
 #include "session/JobSession.h"
@@ -130,6 +132,9 @@ frmTranslator::frmTranslator(QWidget* parent)
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
         *m_session, *m_editing, *m_port, [this] { reloadJob(); });
     m_find = new FindCommand(*m_session, m_grid, m_editing, this);
+    m_memoryTools = new MemoryTools({this, m_grid, m_client, menuBar()->findChild<QMenu*>(QStringLiteral("menFile")),
+                                     menuBar()->findChild<QMenu*>(QStringLiteral("menOptions"))},
+                                    *m_session, *m_review, *m_port);
     m_spelling = new SpellingTools(m_txtTrans, statusBar(), *m_session, *m_editing, this);
     new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, *m_spelling, this);
     connect(new JobFileDrop(this), &JobFileDrop::dropped, this, &frmTranslator::openFilesWhenFree);
@@ -140,6 +145,8 @@ frmTranslator::~frmTranslator()
 {
     // These watch the store and the text boxes, which would otherwise be destroyed first
     // among the window's children.
+    delete m_memoryTools;
+    m_session->setMemoryService(nullptr);
     delete m_review;
     delete m_spelling;
     delete m_editing;
@@ -464,6 +471,11 @@ bool frmTranslator::startUp(const Environment& environment, const QStringList& f
     m_recentJobs = RecentJobs::read(environment.settingsFile);
     showRecentJobs();
     m_session->recovery().setFolder(environment.recoveryFolder);
+    if (!environment.memoryFile.isEmpty()) {
+        // Opened on its own thread; a memory that cannot be used says so in the status bar.
+        m_memory = std::make_unique<MemoryService>(environment.memoryFile);
+        m_memoryTools->setService(m_memory.get(), environment.appFolder);
+    }
 
     RestoreWindowPlacement(this, true);
 
@@ -477,6 +489,7 @@ bool frmTranslator::startUp(const Environment& environment, const QStringList& f
     }
     m_menTreeView->setChecked(options.isOn(SessionOptions::TreeView));
     options.set(SessionOptions::MoveAfterEnter, isOn(readSetting(QStringLiteral("MoveDown"), QStringLiteral("1"))));
+    m_memoryTools->setPaneShown(isOn(readSetting(QStringLiteral("Suggestions"), QStringLiteral("1"))));
 
     m_dataFolders = AppPaths::DataFolders(environment.appFolder);
     BuildLanguageMenu();
@@ -879,6 +892,7 @@ void frmTranslator::saveSettingsAndRelease(bool commitTyping)
     writeSetting(QStringLiteral("SafeMode"), flag(options.safeMode()));
     writeSetting(QStringLiteral("TreeView"), flag(options.isOn(SessionOptions::TreeView)));
     writeSetting(QStringLiteral("MoveDown"), flag(options.moveAfterEnter()));
+    writeSetting(QStringLiteral("Suggestions"), flag(m_memoryTools->paneShown()));
     SaveWindowPlacement(this, true);
     if (m_instance)
         m_instance->release();

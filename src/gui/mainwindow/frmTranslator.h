@@ -25,6 +25,8 @@ class Grid;
 class JobHandoff;
 class JobSession;
 class JobStore;
+class MemoryService;
+class MemoryTools;
 
 class WindowCommandPort;
 class ReviewTools;
@@ -49,6 +51,7 @@ public:
         QString lockPath; // the single-instance lock; empty for the per-user default
         QString appFolder;
         QString recoveryFolder; // where rows not saved are kept; "" keeps none
+        QString memoryFile;     // the translation memory's database; "" keeps none
     };
 
     explicit frmTranslator(QWidget* parent = nullptr);
@@ -96,6 +99,7 @@ public:
     RowEditing* rowEditing() const { return m_editing; }
     ReviewTools* reviewTools() const { return m_review; }
     FindCommand* findCommand() const { return m_find; }
+    MemoryTools* memoryTools() const { return m_memoryTools; }
 
     // Holds the window's drawing still while many of its parts change.
     void freezeDrawing();
@@ -171,6 +175,8 @@ private:
     ReviewTools* m_review = nullptr;
     SpellingTools* m_spelling = nullptr;
     FindCommand* m_find = nullptr;
+    MemoryTools* m_memoryTools = nullptr;
+    std::unique_ptr<MemoryService> m_memory;
     std::vector<std::unique_ptr<Command>> m_commands;
 
     QAction* m_menTreeView = nullptr;

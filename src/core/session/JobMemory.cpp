@@ -1,7 +1,7 @@
-#include "memory/JobMemory.h"
+#include "session/JobMemory.h"
 
 #include "memory/MemoryService.h"
-#include "memory/OriginalChanges.h"
+#include "review/OriginalChanges.h"
 #include "session/JobSession.h"
 #include "spelling/TargetLanguage.h"
 

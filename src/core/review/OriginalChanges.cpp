@@ -1,4 +1,4 @@
-#include "memory/OriginalChanges.h"
+#include "review/OriginalChanges.h"
 
 namespace quillby {
 
