@@ -36,7 +36,9 @@ void runRowMoveBenchmarks(const SyntheticJob& job50k, const Timer& medianMs, con
 
     frmTranslator window;
     if (!window.startUp(
-            {settings, QDir(folder.path()).filePath(QStringLiteral("instance.lock")), folder.path(), QString()}))
+            // With the translation memory open, as a translator's window has it.
+            {settings, QDir(folder.path()).filePath(QStringLiteral("instance.lock")), folder.path(), QString(),
+             QDir(folder.path()).filePath(QStringLiteral("memory.sqlite"))}))
         die("the window did not start");
     window.show();
     QElapsedTimer waited;

@@ -221,6 +221,17 @@ private slots:
         QCOMPARE(query.value(0).toInt(), TranslationMemory::SchemaVersion);
         QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
         QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+
+        // A memory of the first version is brought up to date and keeps its units.
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE job_digests")));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version=1")));
+        again.close();
+        TranslationMemory third(QStringLiteral("third"));
+        QVERIFY(third.open(path()).ok());
+        QCOMPARE(third.unitCount(), 1);
+        QHash<qsizetype, QString> changed;
+        QVERIFY(third.recordLoad({unit("Open", "Apri")}, changed).ok());
+        QVERIFY(changed.isEmpty());
     }
 
     void unusableDatabaseIsReported_data()

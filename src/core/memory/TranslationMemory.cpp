@@ -13,6 +13,9 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace quillby {
 
@@ -45,28 +48,92 @@ QList<QStringList> migrations()
                 " INSERT INTO units_text(units_text, rowid, original) VALUES ('delete', old.id, old.original);"
                 " INSERT INTO units_text(rowid, original) VALUES (new.id, new.original); END"),
         },
+        {
+            // What each job's keys held when it was last recorded, so that a load finds what
+            // changed without reading every unit of the job.
+            QStringLiteral("CREATE TABLE job_digests(file TEXT NOT NULL, language TEXT NOT NULL, digest BLOB NOT NULL,"
+                           " PRIMARY KEY(file, language))"),
+        },
     };
 }
 
 // The trigram index finds a piece of three characters or more; a shorter word finds nothing.
 constexpr qsizetype ShortestPiece = 3;
-// Candidates read for the similarity, the best of the index's ranking first.
+// Candidates read for the similarity: the best of the index's ranking among the units with
+// every word looked up, then the latest of those with any.
 constexpr int Candidates = 40;
+constexpr int AnyCandidates = 200;
 
-QString matchQuery(const QString& original)
+// The words the index looks candidates up by: the longest of the original's, which are the
+// rarest as a rule. A candidate at least MinimumPercent alike lacks at most 3/7 of the
+// original's words (its word count is at most 10/7 of the original's, and each word it
+// lacks costs one edit), so it has one of any 3/7 of them plus one.
+QStringList matchWords(const QString& original)
 {
+    const QList<WordDiff::Word> words = WordDiff::words(original);
     QStringList pieces;
-    QSet<QString> seen;
-    for (const WordDiff::Word& word : WordDiff::words(original)) {
+    for (const WordDiff::Word& word : words) {
         const QString piece = original.mid(word.start, word.length).toLower();
-        if (piece.size() < ShortestPiece || seen.contains(piece))
-            continue;
-        seen.insert(piece);
-        QString quoted = piece;
-        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        pieces << QLatin1Char('"') + quoted + QLatin1Char('"');
+        if (piece.size() >= ShortestPiece && !pieces.contains(piece))
+            pieces << piece;
     }
-    return pieces.join(QStringLiteral(" OR "));
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    const qsizetype needed = 3 * words.size() / 7 + 1;
+    QStringList quoted;
+    for (qsizetype i = 0; i < std::min(needed, pieces.size()); ++i) {
+        QString piece = pieces[i];
+        piece.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        quoted << QLatin1Char('"') + piece + QLatin1Char('"');
+    }
+    return quoted;
+}
+
+// A job's digest: for each key, hashes of its section and key, original and translation,
+// sorted by the first, after a small header that a digest of another build would not match.
+struct DigestEntry
+{
+    quint64 name;
+    quint64 original;
+    quint64 translation;
+};
+const QByteArray DigestMagic = QByteArrayLiteral("QMD1");
+
+quint64 hashOf(QStringView text)
+{
+    return quint64(qHash(text, size_t(0x9e3779b97f4a7c15ULL)));
+}
+
+quint64 nameHash(const QString& section, const QString& key)
+{
+    return hashOf(section) * 1000003ULL ^ hashOf(key);
+}
+
+std::vector<DigestEntry> decodeDigest(const QByteArray& bytes)
+{
+    std::vector<DigestEntry> entries;
+    const qsizetype header = DigestMagic.size();
+    if (!bytes.startsWith(DigestMagic) || (bytes.size() - header) % qsizetype(sizeof(DigestEntry)) != 0)
+        return entries;
+    entries.resize(std::size_t((bytes.size() - header) / qsizetype(sizeof(DigestEntry))));
+    std::memcpy(entries.data(), bytes.constData() + header, entries.size() * sizeof(DigestEntry));
+    return entries;
+}
+
+QByteArray encodeDigest(std::vector<DigestEntry>& entries)
+{
+    std::sort(entries.begin(), entries.end(),
+              [](const DigestEntry& a, const DigestEntry& b) { return a.name < b.name; });
+    QByteArray bytes = DigestMagic;
+    bytes.append(reinterpret_cast<const char*>(entries.data()), qsizetype(entries.size() * sizeof(DigestEntry)));
+    return bytes;
+}
+
+DigestEntry* findEntry(std::vector<DigestEntry>& entries, quint64 name)
+{
+    const auto it = std::lower_bound(entries.begin(), entries.end(), name,
+                                     [](const DigestEntry& entry, quint64 value) { return entry.name < value; });
+    return it != entries.end() && it->name == name ? &*it : nullptr;
 }
 
 } // namespace
@@ -110,7 +177,10 @@ Result TranslationMemory::open(const QString& path)
         }
     }
     QSqlQuery query(QSqlDatabase::database(m_connection));
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+    // A whole job is one transaction: with a small page cache its pages would go out to the
+    // log and be read back while it is written.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-65536",
+                               "PRAGMA temp_store=MEMORY"}) {
         if (!query.exec(QString::fromLatin1(pragma))) {
             const Result failed = failure(tr("reading it"));
             close();
@@ -190,6 +260,33 @@ Result TranslationMemory::unitsOf(const QString& file, const QString& language, 
     return Result::success();
 }
 
+namespace {
+
+// The digest of a job, and whether it has one.
+bool readDigest(QSqlDatabase& db, const QString& file, const QString& language, std::vector<DigestEntry>& entries)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT digest FROM job_digests WHERE file = ? AND language = ?"));
+    query.addBindValue(file);
+    query.addBindValue(language);
+    if (!query.exec() || !query.next())
+        return false;
+    entries = decodeDigest(query.value(0).toByteArray());
+    return true;
+}
+
+bool writeDigest(QSqlDatabase& db, const QString& file, const QString& language, std::vector<DigestEntry>& entries)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO job_digests(file, language, digest) VALUES (?, ?, ?)"));
+    query.addBindValue(file);
+    query.addBindValue(language);
+    query.addBindValue(encodeDigest(entries));
+    return query.exec();
+}
+
+} // namespace
+
 Result TranslationMemory::record(const QList<MemoryUnit>& units)
 {
     if (!m_open)
@@ -197,11 +294,17 @@ Result TranslationMemory::record(const QList<MemoryUnit>& units)
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
         return failure(tr("writing it"));
+    auto fail = [&] {
+        const Result failed = failure(tr("writing it"));
+        db.rollback();
+        return failed;
+    };
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
         "INSERT INTO units(language, original, translation, file, section, key, confirmed)"
         " VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(file, section, key, language) DO UPDATE SET"
         " original = excluded.original, translation = excluded.translation, confirmed = excluded.confirmed"));
+    QHash<QPair<QString, QString>, QList<const MemoryUnit*>> jobs;
     for (const MemoryUnit& unit : units) {
         query.bindValue(0, unit.language);
         query.bindValue(1, unit.original);
@@ -210,17 +313,28 @@ Result TranslationMemory::record(const QList<MemoryUnit>& units)
         query.bindValue(4, unit.section);
         query.bindValue(5, unit.key);
         query.bindValue(6, unit.confirmed ? unit.confirmed : QDateTime::currentSecsSinceEpoch());
-        if (!query.exec()) {
-            const Result failed = failure(tr("writing it"));
-            db.rollback();
-            return failed;
+        if (!query.exec())
+            return fail();
+        jobs[{unit.file, unit.language}].append(&unit);
+    }
+    // The digests of the jobs these units are in follow them.
+    for (auto it = jobs.cbegin(); it != jobs.cend(); ++it) {
+        std::vector<DigestEntry> entries;
+        if (!readDigest(db, it.key().first, it.key().second, entries))
+            continue;
+        for (const MemoryUnit* unit : it.value()) {
+            const quint64 name = nameHash(unit->section, unit->key);
+            const DigestEntry entry{name, hashOf(unit->original), hashOf(unit->translation)};
+            if (DigestEntry* known = findEntry(entries, name))
+                *known = entry;
+            else
+                entries.push_back(entry); // sorted when written
         }
+        if (!writeDigest(db, it.key().first, it.key().second, entries))
+            return fail();
     }
-    if (!db.commit()) {
-        const Result failed = failure(tr("writing it"));
-        db.rollback();
-        return failed;
-    }
+    if (!db.commit())
+        return fail();
     return Result::success();
 }
 
@@ -231,54 +345,100 @@ Result TranslationMemory::forget(const QString& file, const QList<QPair<QString,
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
         return failure(tr("writing it"));
+    auto fail = [&] {
+        const Result failed = failure(tr("writing it"));
+        db.rollback();
+        return failed;
+    };
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM units WHERE file = ? AND section = ? AND key = ?"));
     for (const auto& [section, key] : keys) {
         query.bindValue(0, file);
         query.bindValue(1, section);
         query.bindValue(2, key);
-        if (!query.exec()) {
-            const Result failed = failure(tr("writing it"));
-            db.rollback();
-            return failed;
-        }
+        if (!query.exec())
+            return fail();
     }
-    if (!db.commit()) {
-        const Result failed = failure(tr("writing it"));
-        db.rollback();
-        return failed;
-    }
+    // The next load of the job reads its units again.
+    QSqlQuery digests(db);
+    digests.prepare(QStringLiteral("DELETE FROM job_digests WHERE file = ?"));
+    digests.addBindValue(file);
+    if (!digests.exec() || !db.commit())
+        return fail();
     return Result::success();
 }
 
 Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsizetype, QString>& changed)
 {
     changed.clear();
+    if (!m_open)
+        return Result::failure(tr("The translation memory is not open."));
     if (units.isEmpty())
         return Result::success();
-    KnownUnits known;
-    if (Result read = unitsOf(units.first().file, units.first().language, known); !read)
-        return read;
+    const QString& file = units.first().file;
+    const QString& language = units.first().language;
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
         return failure(tr("writing it"));
+    auto fail = [&] {
+        const Result failed = failure(tr("writing it"));
+        db.rollback();
+        changed.clear();
+        return failed;
+    };
+    // A job recorded before is compared with its digest, and only the keys whose hashes
+    // differ are read; a job without one is read whole.
+    std::vector<DigestEntry> digest;
+    const bool digested = readDigest(db, file, language, digest);
+    KnownUnits known;
+    if (!digested) {
+        if (Result read = unitsOf(file, language, known); !read) {
+            db.rollback();
+            return read;
+        }
+    }
+    QSqlQuery one(db);
+    one.prepare(QStringLiteral("SELECT id, original, translation FROM units"
+                               " WHERE file = ? AND section = ? AND key = ? AND language = ?"));
     QSqlQuery add(db);
     add.prepare(QStringLiteral("INSERT INTO units(language, original, translation, file, section, key, confirmed)"
                                " VALUES (?, ?, ?, ?, ?, ?, ?)"));
     QSqlQuery retranslate(db);
     retranslate.prepare(QStringLiteral("UPDATE units SET translation = ?, confirmed = ? WHERE id = ?"));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    QSet<QPair<QString, QString>> done;
+    std::vector<DigestEntry> entries;
+    entries.reserve(std::size_t(units.size()));
+    QSet<quint64> done;
     for (qsizetype i = 0; i < units.size(); ++i) {
         const MemoryUnit& unit = units[i];
-        const QPair<QString, QString> name{unit.section, unit.key};
+        const quint64 name = nameHash(unit.section, unit.key);
         // A key given twice counts once, as the first of its rows.
         if (done.contains(name))
             continue;
         done.insert(name);
+        const quint64 original = hashOf(unit.original);
+        const quint64 translation = hashOf(unit.translation);
+        std::optional<Known> existing;
+        if (digested) {
+            if (const DigestEntry* entry = findEntry(digest, name);
+                entry && entry->original == original && entry->translation == translation) {
+                entries.push_back(*entry);
+                continue;
+            }
+            one.bindValue(0, file);
+            one.bindValue(1, unit.section);
+            one.bindValue(2, unit.key);
+            one.bindValue(3, language);
+            if (!one.exec())
+                return fail();
+            if (one.next())
+                existing = Known{one.value(0).toLongLong(), one.value(1).toString(), one.value(2).toString()};
+            one.finish();
+        } else if (const auto it = known.constFind({unit.section, unit.key}); it != known.constEnd()) {
+            existing = *it;
+        }
         bool ok = true;
-        const auto it = known.constFind(name);
-        if (it == known.constEnd()) {
+        if (!existing) {
             add.bindValue(0, unit.language);
             add.bindValue(1, unit.original);
             add.bindValue(2, unit.translation);
@@ -287,28 +447,25 @@ Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsize
             add.bindValue(5, unit.key);
             add.bindValue(6, now);
             ok = add.exec();
-        } else if (it->original != unit.original) {
+            entries.push_back({name, original, translation});
+        } else if (existing->original != unit.original) {
             // Kept as it was: the translation was made for the old original until it is confirmed.
-            changed.insert(i, it->original);
-        } else if (it->translation != unit.translation) {
-            retranslate.bindValue(0, unit.translation);
-            retranslate.bindValue(1, now);
-            retranslate.bindValue(2, it->id);
-            ok = retranslate.exec();
+            changed.insert(i, existing->original);
+            entries.push_back({name, hashOf(existing->original), hashOf(existing->translation)});
+        } else {
+            if (existing->translation != unit.translation) {
+                retranslate.bindValue(0, unit.translation);
+                retranslate.bindValue(1, now);
+                retranslate.bindValue(2, existing->id);
+                ok = retranslate.exec();
+            }
+            entries.push_back({name, original, translation});
         }
-        if (!ok) {
-            const Result failed = failure(tr("writing it"));
-            db.rollback();
-            changed.clear();
-            return failed;
-        }
+        if (!ok)
+            return fail();
     }
-    if (!db.commit()) {
-        const Result failed = failure(tr("writing it"));
-        db.rollback();
-        changed.clear();
-        return failed;
-    }
+    if (!writeDigest(db, file, language, entries) || !db.commit())
+        return fail();
     return Result::success();
 }
 
@@ -348,20 +505,24 @@ Result TranslationMemory::suggest(const QString& language, const QString& origin
     if (found.size() >= limit)
         return Result::success();
 
-    const QString match = matchQuery(original);
-    if (match.isEmpty())
+    const QStringList words = matchWords(original);
+    if (words.isEmpty())
         return Result::success();
+    // First the units that have every word looked up, the best of the index's ranking; then,
+    // when they are too few, the latest units that have any of them. Ranking every unit
+    // with a common word would read a large part of the index.
     QSqlQuery similar(db);
     similar.setForwardOnly(true);
-    similar.prepare(QStringLiteral("SELECT u.original, u.translation, u.file, u.section, u.key FROM units u"
+    similar.prepare(QStringLiteral("SELECT u.id, u.original, u.translation, u.file, u.section, u.key FROM units u"
                                    " JOIN (SELECT rowid FROM units_text WHERE units_text MATCH ? ORDER BY rank"
                                    " LIMIT %1) m ON u.id = m.rowid WHERE u.language = ? AND u.original <> ?")
                         .arg(Candidates));
-    similar.addBindValue(match);
-    similar.addBindValue(language);
-    similar.addBindValue(original);
-    if (!similar.exec())
-        return failure(tr("reading it"));
+    QSqlQuery any(db);
+    any.setForwardOnly(true);
+    any.prepare(QStringLiteral("SELECT u.id, u.original, u.translation, u.file, u.section, u.key FROM units u"
+                               " JOIN (SELECT rowid FROM units_text WHERE units_text MATCH ? ORDER BY rowid DESC"
+                               " LIMIT %1) m ON u.id = m.rowid WHERE u.language = ? AND u.original <> ?")
+                    .arg(AnyCandidates));
     struct Scored
     {
         int percent;
@@ -369,14 +530,32 @@ Result TranslationMemory::suggest(const QString& language, const QString& origin
         QString original, translation, file, section, key;
     };
     QList<Scored> scored;
-    while (similar.next()) {
-        const QString candidate = similar.value(0).toString();
-        const int percent = WordDiff::similarity(original, candidate);
-        if (percent < MinimumPercent || isExcepted(similar))
-            continue;
-        scored.append({percent, 0, candidate, similar.value(1).toString(), similar.value(2).toString(),
-                       similar.value(3).toString(), similar.value(4).toString()});
-    }
+    QSet<qint64> seen;
+    auto score = [&](QSqlQuery& query, const QString& match) {
+        query.bindValue(0, match);
+        query.bindValue(1, language);
+        query.bindValue(2, original);
+        if (!query.exec())
+            return false;
+        while (query.next()) {
+            if (seen.contains(query.value(0).toLongLong()))
+                continue;
+            seen.insert(query.value(0).toLongLong());
+            const QString candidate = query.value(1).toString();
+            const int percent = WordDiff::similarity(original, candidate);
+            if (percent < MinimumPercent ||
+                (query.value(3).toString() == except.file && query.value(4).toString() == except.section &&
+                 query.value(5).toString() == except.key))
+                continue;
+            scored.append({percent, 0, candidate, query.value(2).toString(), query.value(3).toString(),
+                           query.value(4).toString(), query.value(5).toString()});
+        }
+        return true;
+    };
+    if (!score(similar, words.join(QStringLiteral(" AND "))))
+        return failure(tr("reading it"));
+    if (found.size() + scored.size() < limit && words.size() > 1 && !score(any, words.join(QStringLiteral(" OR "))))
+        return failure(tr("reading it"));
     // Equally alike: the one nearer in length, then in the order of the alphabet, so that a
     // lookup always offers the same.
     const qsizetype length = WordDiff::words(original).size();

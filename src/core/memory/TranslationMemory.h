@@ -20,7 +20,7 @@ namespace quillby {
 class TranslationMemory
 {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
     // Similar originals below this are no suggestion.
     static constexpr int MinimumPercent = 70;
 

@@ -100,6 +100,8 @@ public:
     ReviewTools* reviewTools() const { return m_review; }
     FindCommand* findCommand() const { return m_find; }
     MemoryTools* memoryTools() const { return m_memoryTools; }
+    // The run's translation memory; nullptr when there is none.
+    MemoryService* memoryService() const { return m_memory.get(); }
 
     // Holds the window's drawing still while many of its parts change.
     void freezeDrawing();
