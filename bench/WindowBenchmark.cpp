@@ -296,6 +296,13 @@ int main(int argc, char* argv[])
     const SyntheticJob job200k = generateJob(large, 800, 250);
     const SyntheticJob job50k = generateJob(medium, 200, 250);
 
+    // The window's peak with and without the translation memory, alone.
+    if (argc == 2 && std::strcmp(argv[1], "--memory-peak") == 0) {
+        report("window_peak_rss_200k", childPeakRssMb(large, job200k), "MB");
+        report("window_peak_rss_200k_memory",
+               childPeakRssMb(large, job200k, QDir(dir.path()).filePath(QStringLiteral("memory.sqlite"))), "MB");
+        return 0;
+    }
     startup(dir.path(), 15);
     windowLoad(large, job200k, 5);
     report("window_peak_rss_200k", childPeakRssMb(large, job200k), "MB");

@@ -206,6 +206,31 @@ private slots:
         QVERIFY(!known.contains({QStringLiteral("General"), QStringLiteral("Close")}));
     }
 
+    // Units go in many to a statement; a job of a few batches and a remainder is all there.
+    void manyUnitsGoInWhole()
+    {
+        TranslationMemory memory(QStringLiteral("many"));
+        QVERIFY(memory.open(path()).ok());
+        QList<MemoryUnit> units;
+        for (int i = 0; i < 450; ++i)
+            units.append(
+                unit(qPrintable(QStringLiteral("Text %1").arg(i)), qPrintable(QStringLiteral("Testo %1").arg(i))));
+        QHash<qsizetype, QString> changed;
+        QVERIFY(memory.recordLoad(units, changed).ok());
+        QCOMPARE(memory.unitCount(), 450);
+        units[449].original = QStringLiteral("Text changed");
+        units[0].translation = QStringLiteral("Testo nuovo");
+        QVERIFY(memory.recordLoad(units, changed).ok());
+        QCOMPARE(changed, (QHash<qsizetype, QString>{{449, QStringLiteral("Text 449")}}));
+        QVERIFY(memory.record(units).ok());
+        QCOMPARE(memory.unitCount(), 450);
+        QVERIFY(memory.recordLoad(units, changed).ok());
+        QVERIFY(changed.isEmpty());
+        QList<Suggestion> found;
+        QVERIFY(memory.suggest(QStringLiteral("it"), QStringLiteral("Text 0"), found).ok());
+        QCOMPARE(found.value(0).translation, QStringLiteral("Testo nuovo"));
+    }
+
     void schemaIsVersionedAndKeptAcrossOpens()
     {
         {

@@ -262,6 +262,75 @@ Result TranslationMemory::unitsOf(const QString& file, const QString& language, 
 
 namespace {
 
+// Adds units, many rows a statement: each statement run costs more than the rows it adds.
+// upsert: a unit of a key the memory has replaces it.
+class UnitWriter
+{
+public:
+    static constexpr int Batch = 200;
+
+    UnitWriter(QSqlDatabase& db, bool upsert)
+        : m_db(db)
+        , m_upsert(upsert)
+    {}
+
+    bool add(const MemoryUnit& unit, qint64 confirmed)
+    {
+        m_rows.append({&unit, confirmed});
+        return m_rows.size() < Batch || flush();
+    }
+
+    bool flush()
+    {
+        if (m_rows.isEmpty())
+            return true;
+        QSqlQuery& query = m_rows.size() == Batch ? full() : m_last.emplace(m_db);
+        if (m_rows.size() != Batch)
+            query.prepare(statement(int(m_rows.size())));
+        int at = 0;
+        for (const auto& [unit, confirmed] : std::as_const(m_rows)) {
+            query.bindValue(at++, unit->language);
+            query.bindValue(at++, unit->original);
+            query.bindValue(at++, unit->translation);
+            query.bindValue(at++, unit->file);
+            query.bindValue(at++, unit->section);
+            query.bindValue(at++, unit->key);
+            query.bindValue(at++, confirmed);
+        }
+        m_rows.clear();
+        return query.exec();
+    }
+
+private:
+    QString statement(int rows) const
+    {
+        QStringList values(rows, QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"));
+        QString text = QStringLiteral("INSERT INTO units(language, original, translation, file, section, key,"
+                                      " confirmed) VALUES ") +
+                       values.join(QStringLiteral(", "));
+        if (m_upsert)
+            text += QStringLiteral(" ON CONFLICT(file, section, key, language) DO UPDATE SET"
+                                   " original = excluded.original, translation = excluded.translation,"
+                                   " confirmed = excluded.confirmed");
+        return text;
+    }
+
+    QSqlQuery& full()
+    {
+        if (!m_full) {
+            m_full.emplace(m_db);
+            m_full->prepare(statement(Batch));
+        }
+        return *m_full;
+    }
+
+    QSqlDatabase& m_db;
+    bool m_upsert;
+    QList<std::pair<const MemoryUnit*, qint64>> m_rows;
+    std::optional<QSqlQuery> m_full;
+    std::optional<QSqlQuery> m_last;
+};
+
 // The digest of a job, and whether it has one.
 bool readDigest(QSqlDatabase& db, const QString& file, const QString& language, std::vector<DigestEntry>& entries)
 {
@@ -299,24 +368,16 @@ Result TranslationMemory::record(const QList<MemoryUnit>& units)
         db.rollback();
         return failed;
     };
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "INSERT INTO units(language, original, translation, file, section, key, confirmed)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(file, section, key, language) DO UPDATE SET"
-        " original = excluded.original, translation = excluded.translation, confirmed = excluded.confirmed"));
+    UnitWriter writer(db, true);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     QHash<QPair<QString, QString>, QList<const MemoryUnit*>> jobs;
     for (const MemoryUnit& unit : units) {
-        query.bindValue(0, unit.language);
-        query.bindValue(1, unit.original);
-        query.bindValue(2, unit.translation);
-        query.bindValue(3, unit.file);
-        query.bindValue(4, unit.section);
-        query.bindValue(5, unit.key);
-        query.bindValue(6, unit.confirmed ? unit.confirmed : QDateTime::currentSecsSinceEpoch());
-        if (!query.exec())
+        if (!writer.add(unit, unit.confirmed ? unit.confirmed : now))
             return fail();
         jobs[{unit.file, unit.language}].append(&unit);
     }
+    if (!writer.flush())
+        return fail();
     // The digests of the jobs these units are in follow them.
     for (auto it = jobs.cbegin(); it != jobs.cend(); ++it) {
         std::vector<DigestEntry> entries;
@@ -400,15 +461,14 @@ Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsize
     QSqlQuery one(db);
     one.prepare(QStringLiteral("SELECT id, original, translation FROM units"
                                " WHERE file = ? AND section = ? AND key = ? AND language = ?"));
-    QSqlQuery add(db);
-    add.prepare(QStringLiteral("INSERT INTO units(language, original, translation, file, section, key, confirmed)"
-                               " VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    UnitWriter add(db, false);
     QSqlQuery retranslate(db);
     retranslate.prepare(QStringLiteral("UPDATE units SET translation = ?, confirmed = ? WHERE id = ?"));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     std::vector<DigestEntry> entries;
     entries.reserve(std::size_t(units.size()));
     QSet<quint64> done;
+    done.reserve(units.size());
     for (qsizetype i = 0; i < units.size(); ++i) {
         const MemoryUnit& unit = units[i];
         const quint64 name = nameHash(unit.section, unit.key);
@@ -439,14 +499,7 @@ Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsize
         }
         bool ok = true;
         if (!existing) {
-            add.bindValue(0, unit.language);
-            add.bindValue(1, unit.original);
-            add.bindValue(2, unit.translation);
-            add.bindValue(3, unit.file);
-            add.bindValue(4, unit.section);
-            add.bindValue(5, unit.key);
-            add.bindValue(6, now);
-            ok = add.exec();
+            ok = add.add(unit, now);
             entries.push_back({name, original, translation});
         } else if (existing->original != unit.original) {
             // Kept as it was: the translation was made for the old original until it is confirmed.
@@ -464,7 +517,14 @@ Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsize
         if (!ok)
             return fail();
     }
-    if (!writeDigest(db, file, language, entries) || !db.commit())
+    if (!add.flush())
+        return fail();
+    // A load that changed nothing leaves the digest as it is.
+    std::sort(entries.begin(), entries.end(),
+              [](const DigestEntry& a, const DigestEntry& b) { return a.name < b.name; });
+    const bool same = digested && entries.size() == digest.size() &&
+                      std::memcmp(entries.data(), digest.data(), entries.size() * sizeof(DigestEntry)) == 0;
+    if ((!same && !writeDigest(db, file, language, entries)) || !db.commit())
         return fail();
     return Result::success();
 }
