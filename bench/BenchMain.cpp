@@ -5,6 +5,7 @@
 #include "BenchFailure.h"
 #include "FindBenchmark.h"
 #include "LoadBenchmark.h"
+#include "MemoryBenchmark.h"
 #include "RowMoveBenchmark.h"
 #include "SyntheticJob.h"
 
@@ -144,6 +145,18 @@ int main(int argc, char* argv[])
         return loadAndPrintPeakRss(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const Timer timeMedian = [](const std::function<void()>& work) { return medianMs(work); };
     const Reporter reporter = [](const char* name, double value, const char* unit) { report(name, value, unit); };
+    if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
+        QTemporaryDir folder;
+        const SyntheticJob job = generateJob(folder.path(), 200, kKeysPerSection);
+        const double load = medianMs([&] {
+            if (!timeOneCoreLoad(job))
+                die("the load failed");
+        });
+        report("load_50k_ms", load, "ms");
+        runMemoryBenchmarks(
+            job, load, [](const std::function<void()>& work) { return medianMs(work, 5); }, reporter);
+        return 0;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--find") == 0) {
         runFindBenchmarks(timeMedian, reporter);
         return 0;
@@ -255,5 +268,7 @@ int main(int argc, char* argv[])
         job, load50, [](const std::function<void()>& work) { return medianMs(work); },
         [](const char* name, double value, const char* unit) { report(name, value, unit); });
     runFindBenchmarks(timeMedian, reporter);
+    runMemoryBenchmarks(
+        job, load50, [](const std::function<void()>& work) { return medianMs(work, 5); }, reporter);
     return 0;
 }

@@ -18,8 +18,8 @@ int main(int argc, char* argv[])
     quillby::frmTranslator window;
     FirstFrameProbe probe([&window] { return window.JobLoaded(); });
     window.installEventFilter(&probe);
-    if (!window.startUp(
-            {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), quillby::AppPaths::AppFolder()}))
+    if (!window.startUp({QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                         quillby::AppPaths::AppFolder(), QString(), QString()}))
         return 1;
     window.show();
     return QApplication::exec();

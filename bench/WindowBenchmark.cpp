@@ -1,7 +1,8 @@
 // Measures what the user waits for in the real main window, on the offscreen platform: a
 // 200,000-key job loaded into the window against the core load of the same job, the
 // process's peak memory with that job shown, one committed grid edit on the 50,000-key job
-// against one plain write, and the start-up against a bare Qt main window. Prints
+// against one plain write, the peak with the translation memory open and filled from the job
+// too, and the start-up against a bare Qt main window. Prints
 // RESULT <name> <value> <unit> lines, as the other benchmark does.
 
 #include "BenchFailure.h"
@@ -14,6 +15,7 @@
 #include "ini/ProfileAccess.h"
 #include "job/JobStore.h"
 #include "mainwindow/frmTranslator.h"
+#include "memory/MemoryService.h"
 #include "models/TranslationTable.h"
 
 #include <QApplication>
@@ -64,14 +66,14 @@ double medianMs(const std::function<void()>& work, int runs)
 
 // A settings file that opens the job with the tree shown, and the window's lock beside it.
 frmTranslator::Environment environmentFor(const QString& folder, const SyntheticJob& job,
-                                          const QByteArray& moreSettings = {})
+                                          const QByteArray& moreSettings = {}, const QString& memory = {})
 {
     const QString settings = QDir(folder).filePath(QStringLiteral("settings.ini"));
     const QByteArray text = "[frmTranslator]\r\nOriginal=" + job.originalFile.toUtf8() +
                             "\r\nTrans=" + job.translationFile.toUtf8() + "\r\nTreeView=1\r\n" + moreSettings;
     if (!AtomicFile::write(settings, text))
         die("cannot write the settings");
-    return {settings, QDir(folder).filePath(QStringLiteral("instance.lock")), folder};
+    return {settings, QDir(folder).filePath(QStringLiteral("instance.lock")), folder, QString(), memory};
 }
 
 // Every event the load queued is handled and the whole window painted: it is ready for input.
@@ -106,22 +108,30 @@ double peakRssMb()
     return -1;
 }
 
-// The child's side of the peak memory: one fresh window with the job shown.
-int printWindowPeakRss(const QString& folder, const QString& original, const QString& translation)
+// The child's side of the peak memory: one fresh window with the job shown, and with the
+// translation memory open and filled from the job when one is given.
+int printWindowPeakRss(const QString& folder, const QString& original, const QString& translation,
+                       const QString& memory)
 {
     SyntheticJob job;
     job.originalFile = original;
     job.translationFile = translation;
-    const std::unique_ptr<frmTranslator> window = openWindow(environmentFor(folder, job));
+    const std::unique_ptr<frmTranslator> window = openWindow(environmentFor(folder, job, {}, memory));
+    if (MemoryService* service = window->memoryService()) {
+        service->waitForIdle();
+        settle(*window);
+    }
     std::printf("%.1f\n", peakRssMb());
     return 0;
 }
 
-double childPeakRssMb(const QString& folder, const SyntheticJob& job)
+double childPeakRssMb(const QString& folder, const SyntheticJob& job, const QString& memory = {})
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--window-peak-rss"), folder, job.originalFile, job.translationFile});
+    QStringList arguments{QStringLiteral("--window-peak-rss"), folder, job.originalFile, job.translationFile};
+    if (!memory.isEmpty())
+        arguments << memory;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
         return -1;
     return child.readAllStandardOutput().trimmed().toDouble();
@@ -355,9 +365,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "window bench: message: %s\n", qPrintable(message.text));
         return message.defaultButton == QMessageBox::NoButton ? QMessageBox::Ok : message.defaultButton;
     });
-    if (argc == 5 && std::strcmp(argv[1], "--window-peak-rss") == 0)
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--window-peak-rss") == 0)
         return printWindowPeakRss(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                                  QString::fromLocal8Bit(argv[4]));
+                                  QString::fromLocal8Bit(argv[4]),
+                                  argc == 6 ? QString::fromLocal8Bit(argv[5]) : QString());
 
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -373,9 +384,18 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // The window's peak with and without the translation memory, alone.
+    if (argc == 2 && std::strcmp(argv[1], "--memory-peak") == 0) {
+        report("window_peak_rss_200k", childPeakRssMb(large, job200k), "MB");
+        report("window_peak_rss_200k_memory",
+               childPeakRssMb(large, job200k, QDir(dir.path()).filePath(QStringLiteral("memory.sqlite"))), "MB");
+        return 0;
+    }
     startup(dir.path(), 15);
     windowLoad(large, job200k, 5);
     report("window_peak_rss_200k", childPeakRssMb(large, job200k), "MB");
+    report("window_peak_rss_200k_memory",
+           childPeakRssMb(large, job200k, QDir(dir.path()).filePath(QStringLiteral("memory.sqlite"))), "MB");
     editCommit(medium, job50k, 9);
     commitNext(large, job200k, 20);
     return 0;

@@ -3,7 +3,8 @@
 # Usage: scripts/install-deps.sh build|test|ci|run|bench|screenshot|package
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libhunspell-dev librsvg2-bin)
+# libqt6sql6-sqlite: the translation memory's database driver, loaded at run time.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libhunspell-dev librsvg2-bin libqt6sql6-sqlite)
 # Dictionaries the spelling tests use; others skip their cases.
 dictionaries=(hunspell-it hunspell-en-us hunspell-de-de hunspell-fr)
 # Free fonts with the metrics of the window's designed ones (Arial, Verdana), which Linux lacks.

@@ -74,7 +74,9 @@ int main(int argc, char* argv[])
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
     QStringList files = command.job;
     files.removeAll(quillby::Job::unchosenPath());
-    if (!window.startUp({settings, QString(), quillby::AppPaths::AppFolder(), recovery}, files))
+    const QString memory =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/memory.sqlite");
+    if (!window.startUp({settings, QString(), quillby::AppPaths::AppFolder(), recovery, memory}, files))
         return 0;
     if (command.job.size() == 3)
         window.useJobFiles(command.job[0], command.job[1], command.job[2]);

@@ -74,7 +74,8 @@ private slots:
         QTest::newRow("File") << "menFile" << words("menSetup menSep1 menSep3 menExit")
                               << words("menSetup menSep1 menReset menPurge menExtract menSep3 menExit");
         QTest::newRow("Edit") << "menEdit" << words("menWhere0 menWhere1 mensep4 menFind0 menFind1 menSep2")
-                              << words("menWhere0 menWhere1 mensep4 menFind0 menFind1 menSep2 menReplace menGoToKey");
+                              << words("menWhere0 menWhere1 mensep4 menFind0 menFind1 menSep2 menReplace menGoToKey "
+                                       "menConfirmTranslation");
         QTest::newRow("a menu without commands") << "menOptions" << words("menTreeView") << words("menTreeView");
     }
 
@@ -127,6 +128,7 @@ private slots:
         QTest::newRow("Extract") << "menExtract" << false << words("commit ask");
         // No job: the current row is refused with a beep.
         QTest::newRow("Replace") << "menReplace" << true << words("commit beep");
+        QTest::newRow("Confirm") << "menConfirmTranslation" << true << words("commit beep");
         QTest::newRow("Reset, No") << "menReset" << false << words("ask");
         QTest::newRow("Reset, Yes") << "menReset" << true << words("ask reload");
     }

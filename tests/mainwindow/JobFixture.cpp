@@ -44,7 +44,7 @@ void JobFixture::writeSettings(const QByteArray& extraLines) const
 
 frmTranslator::Environment JobFixture::environment() const
 {
-    return {settings(), path(QStringLiteral("instance.lock")), m_dir.path(), recoveryFolder()};
+    return {settings(), path(QStringLiteral("instance.lock")), m_dir.path(), recoveryFolder(), memoryFile};
 }
 
 std::unique_ptr<frmTranslator> JobFixture::start() const

@@ -36,6 +36,9 @@ public:
     // (when `from` ends with its line break).
     static QByteArray translationWithLine(const QByteArray& from, const QByteArray& to);
 
+    // The translation memory windows started here use; "" for none.
+    QString memoryFile;
+
     static const QByteArray OriginalBytes;
     static const QByteArray TranslationBytes;
     static const QByteArray ReferenceBytes;

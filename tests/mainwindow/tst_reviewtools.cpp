@@ -105,14 +105,21 @@ private slots:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<int>("done");
         QTest::addColumn<int>("total");
+        QTest::addColumn<int>("toReview");
+        QTest::addColumn<int>("notInOriginal");
         QTest::addColumn<QString>("text");
         const QLocale english(QLocale::English, QLocale::UnitedStates);
-        QTest::newRow("english") << english << 1234 << 5678 << "1,234 of 5,678 translated (21.7%)";
-        QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << 1234 << 5678
+        QTest::newRow("english") << english << 1234 << 5678 << 0 << 0 << "1,234 of 5,678 translated (21.7%)";
+        QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << 1234 << 5678 << 0 << 0
                                 << "1.234 of 5.678 translated (21,7%)";
-        QTest::newRow("all but one is not yet 100") << english << 9999 << 10000 << "9,999 of 10,000 translated (99.9%)";
-        QTest::newRow("all") << english << 3 << 3 << "3 of 3 translated (100.0%)";
-        QTest::newRow("no keys") << english << 0 << 0 << "";
+        QTest::newRow("all but one is not yet 100")
+            << english << 9999 << 10000 << 0 << 0 << "9,999 of 10,000 translated (99.9%)";
+        QTest::newRow("all") << english << 3 << 3 << 0 << 0 << "3 of 3 translated (100.0%)";
+        QTest::newRow("no keys") << english << 0 << 0 << 0 << 0 << "";
+        QTest::newRow("to review") << english << 3 << 4 << 1200 << 0 << "3 of 4 translated (75.0%), 1,200 to review";
+        QTest::newRow("keys not in the original")
+            << english << 3 << 4 << 2 << 3
+            << "3 of 4 translated (75.0%), 2 to review; 3 keys not in the original: Purge removes them";
     }
 
     void progressTextIsInTheLocalesNumbers()
@@ -120,8 +127,10 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(int, done);
         QFETCH(int, total);
+        QFETCH(int, toReview);
+        QFETCH(int, notInOriginal);
         QLocale::setDefault(locale);
-        QTEST(ProgressPanel::textFor(done, total), "text");
+        QTEST(ProgressPanel::textFor(done, total, toReview, notInOriginal), "text");
     }
 
     void progressFollowsEditsInThePanelAndTheTree()

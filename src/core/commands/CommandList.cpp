@@ -1,5 +1,6 @@
 #include "commands/CommandList.h"
 
+#include "commands/ConfirmTranslationCommand.h"
 #include "commands/ExtractCommand.h"
 #include "commands/GoToKeyCommand.h"
 #include "commands/PurgeCommand.h"
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<Command>> all()
     commands.push_back(std::make_unique<ExtractCommand>());
     commands.push_back(std::make_unique<ReplaceIdenticalsCommand>());
     commands.push_back(std::make_unique<GoToKeyCommand>());
+    commands.push_back(std::make_unique<ConfirmTranslationCommand>());
     return commands;
 }
 

@@ -2,14 +2,17 @@
 
 #include "job/JobStore.h"
 #include "review/JobProgress.h"
+#include "review/OriginalChanges.h"
 #include "review/RowWarnings.h"
 
 namespace quillby {
 
-RowFilter::RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings)
+RowFilter::RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings,
+                     const OriginalChanges* changes)
     : m_store(store)
     , m_progress(progress)
     , m_warnings(warnings)
+    , m_changes(changes)
 {}
 
 bool RowFilter::keyRowPasses(Mode mode, int row) const
@@ -27,6 +30,8 @@ bool RowFilter::keyRowPasses(Mode mode, int row) const
     }
     case WithWarnings:
         return m_warnings.has(row);
+    case OriginalChanged:
+        return m_changes && m_changes->has(row);
     }
     return false;
 }

@@ -6,6 +6,7 @@ namespace quillby {
 
 class JobProgress;
 class JobStore;
+class OriginalChanges;
 class RowWarnings;
 
 // Which rows a view shows. Rows that do not pass are hidden, never removed: row numbers
@@ -16,12 +17,15 @@ public:
     enum Mode
     {
         All,
-        Untranslated,  // key rows neither translated nor marked identical on purpose
-        EditedThisRun, // key rows written (or whose write failed) since the job was loaded
-        WithWarnings,  // key rows that a check warns about
+        Untranslated,    // key rows neither translated nor marked identical on purpose
+        EditedThisRun,   // key rows written (or whose write failed) since the job was loaded
+        WithWarnings,    // key rows that a check warns about
+        OriginalChanged, // key rows whose original changed since they were translated
     };
 
-    RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings);
+    // changes: the rows whose original changed; without it no row has.
+    RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings,
+              const OriginalChanges* changes = nullptr);
 
     bool keyRowPasses(Mode mode, int row) const;
     // Whether each row shows, by row - 1.
@@ -34,6 +38,7 @@ private:
     const JobStore& m_store;
     const JobProgress& m_progress;
     const RowWarnings& m_warnings;
+    const OriginalChanges* m_changes; // not owned
 };
 
 } // namespace quillby

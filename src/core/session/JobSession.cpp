@@ -6,10 +6,12 @@
 #include "review/ChangedKeys.h"
 #include "review/EditHistory.h"
 #include "review/JobProgress.h"
+#include "review/OriginalChanges.h"
 #include "review/RowFilter.h"
 #include "review/RowWarnings.h"
 #include "review/TranslationCheck.h"
 #include "session/CommandHost.h"
+#include "session/JobMemory.h"
 #include "session/RecoveryKeeper.h"
 #include "session/SessionOptions.h"
 
@@ -38,6 +40,15 @@ JobSession::JobSession(QObject* parent)
     m_history = new EditHistory(m_store, this);
     m_detector = new FileChangeDetector(this);
     m_recovery = new RecoveryKeeper(m_store, this);
+    // Before the session's own listeners: a view finds the marks of the last job gone.
+    m_originalChanges = new OriginalChanges(this);
+    m_memory = new JobMemory(*this, *m_originalChanges);
+    connect(m_originalChanges, &OriginalChanges::changed, this, [this](int row) {
+        if (row == 0)
+            emit marksChanged();
+        else
+            emit rowChanged(row);
+    });
     connect(m_store, &JobStore::rowsReset, this, &JobSession::afterReset);
     connect(m_store, &JobStore::rowChanged, this, &JobSession::rowChanged);
     // Our own write is no other program's change.
@@ -125,6 +136,8 @@ QString JobSession::noteOf(int row, bool translationCell) const
         lines << tr("Not saved: %1", "NotSavedReason").arg(target.error);
     else if (m_store->isSaving(row))
         lines << tr("Saving\u2026", "Saving");
+    if (m_originalChanges->has(row))
+        lines << tr("Original was: %1", "OriginalWas").arg(m_originalChanges->was(row));
     if (!translationCell)
         return lines.join(QLatin1Char('\n'));
     if (const QString warnings = TranslationCheck::describe(m_warnings->warnings(row)); !warnings.isEmpty())
@@ -134,7 +147,7 @@ QString JobSession::noteOf(int row, bool translationCell) const
 
 bool JobSession::passesFilter(int row) const
 {
-    return RowFilter(*m_store, *m_progress, *m_warnings).keyRowPasses(m_options->filter(), row);
+    return RowFilter(*m_store, *m_progress, *m_warnings, m_originalChanges).keyRowPasses(m_options->filter(), row);
 }
 
 int JobSession::nextKeyRowShown(int row) const
@@ -160,6 +173,18 @@ Result JobSession::setMarked(int row, bool marked)
     m_progress->recount();
     emit marksChanged();
     return Result::success();
+}
+
+void JobSession::setMemoryService(MemoryService* service)
+{
+    m_memory->setService(service);
+}
+
+Result JobSession::confirmTranslation(int row)
+{
+    if (!m_store->isKeyRow(row))
+        return Result::failure(tr("Only a key's translation can be confirmed.", "ConfirmOnlyKeys"));
+    return m_memory->confirm(row);
 }
 
 Result JobSession::checkVanished()

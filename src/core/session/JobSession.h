@@ -15,7 +15,10 @@ namespace quillby {
 
 class CommandHost;
 class EditHistory;
+class JobMemory;
 class JobProgress;
+class MemoryService;
+class OriginalChanges;
 class RecoveryKeeper;
 class RowWarnings;
 class SessionOptions;
@@ -47,6 +50,12 @@ public:
     FileChangeDetector& detector() { return *m_detector; }
     RecoveryKeeper& recovery() { return *m_recovery; }
     const IdenticalMarks& marks() const { return m_marks; }
+    // Key rows whose original changed since the memory last saw them translated.
+    const OriginalChanges& originalChanges() const { return *m_originalChanges; }
+    JobMemory& memory() { return *m_memory; }
+    // The translation memory the session fills and asks; not owned, nullptr for none. Takes
+    // effect at the next load.
+    void setMemoryService(MemoryService* service);
 
     // The job's paths as chosen (read from the settings, or taken from the job dialog),
     // whether or not they could be loaded.
@@ -80,6 +89,9 @@ public:
 
     // Sets or clears a key row's mark, writing the marks file at once.
     Result setMarked(int row, bool marked);
+    // Keeps a row's translation for the original it has now, which changed since it was
+    // translated, and clears its mark.
+    Result confirmTranslation(int row);
 
 signals:
     // A new set of rows, with every part up to date.
@@ -114,6 +126,8 @@ private:
     EditHistory* m_history = nullptr;
     FileChangeDetector* m_detector = nullptr;
     RecoveryKeeper* m_recovery = nullptr;
+    OriginalChanges* m_originalChanges = nullptr;
+    JobMemory* m_memory = nullptr;
     CommandHost* m_host = nullptr;   // not owned
     bool m_translationKnown = false; // the file existed when it was last read or written
     bool m_writingWholeTable = false;

@@ -1,5 +1,7 @@
 #include "session/RowNavigator.h"
 
+#include "review/OriginalChanges.h"
+
 #include "review/RowWarnings.h"
 #include "session/CommandHost.h"
 #include "session/EditorPort.h"
@@ -34,6 +36,13 @@ void RowNavigator::goToWarning()
 {
     goTo(RowStepper::next(m_editor.currentRow(), m_session.store().rowCount(), true,
                           [this](int row) { return m_session.passesFilter(row) && m_session.warnings().has(row); }));
+}
+
+void RowNavigator::goToChangedOriginal()
+{
+    goTo(RowStepper::next(m_editor.currentRow(), m_session.store().rowCount(), true, [this](int row) {
+        return m_session.passesFilter(row) && m_session.originalChanges().has(row);
+    }));
 }
 
 } // namespace quillby

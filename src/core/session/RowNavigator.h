@@ -20,6 +20,8 @@ public:
     // fromCurrent: the current row itself counts, when it is untranslated.
     void goToUntranslated(bool forward, bool fromCurrent = false);
     void goToWarning();
+    // The next key row whose original changed since it was translated.
+    void goToChangedOriginal();
     // Makes a found row current; beeps when none was found or the search went round.
     void goTo(const RowStepper::Found& found);
 

@@ -33,10 +33,11 @@ QStringList filters()
 
 } // namespace
 
-QString OpenFileDialog::show(QWidget* owner, const QString& appFolder)
+QString OpenFileDialog::show(QWidget* owner, const QString& appFolder, const QString& title)
 {
     Request request{owner,
-                    QCoreApplication::translate("OpenFileDialog", "Open File", "OpenFileCaption"),
+                    title.isEmpty() ? QCoreApplication::translate("OpenFileDialog", "Open File", "OpenFileCaption")
+                                    : title,
                     filters(),
                     filters().constFirst(),
                     ReadProfileValue(SettingsFile(), CommonSection, LastPathKey, appFolder),

@@ -31,7 +31,8 @@ public:
 
     // The full path of the chosen file without spaces at either end, or "" when none was chosen.
     // Never fails: a chooser that cannot be shown counts as cancelled.
-    static QString show(QWidget* owner, const QString& appFolder);
+    // title: the chooser's caption; "" for the usual one.
+    static QString show(QWidget* owner, const QString& appFolder, const QString& title = QString());
 
     // The chooser of a file to save, opening in folder; the pick is not remembered. Returns
     // the full path, or "" when none was chosen.

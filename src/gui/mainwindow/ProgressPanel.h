@@ -5,17 +5,23 @@
 namespace quillby {
 
 class JobProgress;
+class OriginalChanges;
 
 // A status-bar panel with how far the job has come: "1,234 of 5,678 translated (21.7%)",
-// in the numbers of the program's locale.
+// in the numbers of the program's locale, then the keys whose original changed since they
+// were translated and the keys the translated file has that the original does not.
 class ProgressPanel : public QLabel
 {
     Q_OBJECT
 
 public:
-    ProgressPanel(const JobProgress* progress, QWidget* parent = nullptr);
+    // changes: not owned; nullptr counts none.
+    ProgressPanel(const JobProgress* progress, QWidget* parent = nullptr, const OriginalChanges* changes = nullptr);
 
-    static QString textFor(int done, int total);
+    static QString textFor(int done, int total, int toReview = 0, int notInOriginal = 0);
+
+    // The keys of the translated file that the original lacks, counted at a load.
+    void setNotInOriginal(int keys);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -23,7 +29,9 @@ protected:
 private:
     void refresh();
 
-    const JobProgress* m_progress; // not owned
+    const JobProgress* m_progress;    // not owned
+    const OriginalChanges* m_changes; // not owned
+    int m_notInOriginal = 0;
 };
 
 } // namespace quillby

@@ -1,5 +1,6 @@
 #include "mainwindow/ReviewTools.h"
 
+#include "commands/PurgeRemovals.h"
 #include "grid/Grid.h"
 #include "localisation/TranslateForm.h"
 #include "mainwindow/FileChangedBar.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 
 namespace quillby {
@@ -51,8 +53,9 @@ ReviewTools::ReviewTools(const Controls& controls, JobSession& session, RowEditi
     connect(&session, &JobSession::fileChanged, this, &ReviewTools::fileChanged);
     connect(&session, &JobSession::historyChanged, this, &ReviewTools::updateActions);
     connect(&session.options(), &SessionOptions::filterChanged, this, &ReviewTools::filterChanged);
+    connect(&session.store(), &JobStore::rewritten, this, &ReviewTools::countKeysNotInOriginal);
 
-    m_panel = new ProgressPanel(&session.progress(), controls.window->statusBar());
+    m_panel = new ProgressPanel(&session.progress(), controls.window->statusBar(), &session.originalChanges());
     controls.window->statusBar()->addPermanentWidget(m_panel);
 
     auto* treeDelegate = new SectionProgressDelegate(&session.progress(), controls.nodes, controls.tree);
@@ -60,7 +63,8 @@ ReviewTools::ReviewTools(const Controls& controls, JobSession& session, RowEditi
     connect(&session.progress(), &JobProgress::changed, controls.tree->viewport(), qOverload<>(&QWidget::update));
 
     QAbstractItemDelegate* plain = controls.grid->itemDelegate();
-    controls.grid->setItemDelegate(new WarningMarkDelegate(controls.grid, &session.warnings()));
+    controls.grid->setItemDelegate(
+        new WarningMarkDelegate(controls.grid, &session.warnings(), &session.originalChanges()));
     delete plain;
     connect(&session.warnings(), &RowWarnings::changed, this, [this](int row) {
         if (row == 0)
@@ -106,6 +110,9 @@ void ReviewTools::buildMenu(QMenu* edit)
     QAction* warning = addItem(edit, "menNextWarning", QStringLiteral("Next Warning"),
                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)});
     connect(warning, &QAction::triggered, this, &ReviewTools::goToWarning);
+    QAction* changedOriginal = addItem(edit, "menNextChangedOriginal", QStringLiteral("Next Changed Original"),
+                                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)});
+    connect(changedOriginal, &QAction::triggered, this, &ReviewTools::goToChangedOriginal);
 
     separator("menSepCopy");
     QAction* original =
@@ -129,8 +136,9 @@ void ReviewTools::buildMenu(QMenu* edit)
         {"menShowUntranslated", QStringLiteral("Untranslated Rows")},
         {"menShowEdited", QStringLiteral("Rows Edited in This Run")},
         {"menShowWarnings", QStringLiteral("Rows with Warnings")},
+        {"menShowChangedOriginals", QStringLiteral("Rows with Changed Originals")},
     };
-    for (int mode = RowFilter::All; mode <= RowFilter::WithWarnings; ++mode) {
+    for (int mode = RowFilter::All; mode <= RowFilter::OriginalChanged; ++mode) {
         QAction* item = addItem(show, modes[mode].first, modes[mode].second);
         item->setCheckable(true);
         item->setChecked(mode == RowFilter::All);
@@ -147,6 +155,15 @@ void ReviewTools::afterLoad()
     m_lastRow = 0;
     applyFilter();
     updateActions();
+    countKeysNotInOriginal();
+}
+
+void ReviewTools::countKeysNotInOriginal()
+{
+    // Read from the file after the load has been shown, not before.
+    QTimer::singleShot(0, m_panel, [this] {
+        m_panel->setNotInOriginal(m_session.store().hasJob() ? PurgeRemovals::count(m_session.store()).keys : 0);
+    });
 }
 
 void ReviewTools::rowChanged(int row)
@@ -186,7 +203,7 @@ void ReviewTools::updateActions()
 
 bool ReviewTools::rowShows(int row) const
 {
-    return RowFilter(m_session.store(), m_session.progress(), m_session.warnings())
+    return RowFilter(m_session.store(), m_session.progress(), m_session.warnings(), &m_session.originalChanges())
         .rowShows(m_session.options().filter(), row, m_controls.grid->Row());
 }
 
@@ -195,8 +212,9 @@ void ReviewTools::applyFilter()
     m_pendingRows.clear();
     Grid* grid = m_controls.grid;
     const int current = grid->Row();
-    const QList<bool> visible = RowFilter(m_session.store(), m_session.progress(), m_session.warnings())
-                                    .visibleRows(m_session.options().filter());
+    const QList<bool> visible =
+        RowFilter(m_session.store(), m_session.progress(), m_session.warnings(), &m_session.originalChanges())
+            .visibleRows(m_session.options().filter());
     // With its updates off, the header does not work out every row's position again for each
     // row hidden; that made a large job take seconds.
     QHeaderView* header = grid->verticalHeader();
@@ -272,17 +290,31 @@ void ReviewTools::goToWarning()
     m_navigator->goToWarning();
 }
 
+void ReviewTools::goToChangedOriginal()
+{
+    m_navigator->goToChangedOriginal();
+}
+
 void ReviewTools::copyIntoBox(bool reference)
 {
-    Grid* grid = m_controls.grid;
-    grid->finishEditing();
-    const int row = grid->Row();
-    QPlainTextEdit* box = m_controls.translation;
+    m_controls.grid->finishEditing();
+    const int row = m_controls.grid->Row();
     JobStore& store = m_session.store();
     const QString text = !store.isKeyRow(row) ? QString()
                          : reference          ? store.referenceText(row)
                                               : store.row(row).original;
-    if (!store.isKeyRow(row) || !m_editing.rules().boxEditable() || (reference && text.isEmpty())) {
+    if (reference && text.isEmpty()) {
+        m_host.beep();
+        return;
+    }
+    putIntoBox(text);
+}
+
+void ReviewTools::putIntoBox(const QString& text)
+{
+    m_controls.grid->finishEditing();
+    QPlainTextEdit* box = m_controls.translation;
+    if (!m_session.store().isKeyRow(m_controls.grid->Row()) || !m_editing.rules().boxEditable()) {
         m_host.beep();
         return;
     }

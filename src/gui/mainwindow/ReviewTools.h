@@ -59,7 +59,12 @@ public:
     void setFilter(RowFilter::Mode mode);
     void goToUntranslated(bool forward);
     void goToWarning();
+    void goToChangedOriginal();
     void copyIntoBox(bool reference);
+    // Puts text into the translation box as if typed, to be committed as typing is; a beep
+    // where the box takes nothing.
+    void putIntoBox(const QString& text);
+    ProgressPanel* progressPanel() const { return m_panel; }
     void undo(bool forward);
     void toggleMark();
 
@@ -67,6 +72,7 @@ private:
     void buildMenu(QMenu* edit);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys = {});
     void afterLoad();
+    void countKeysNotInOriginal();
     void rowChanged(int row);
     void currentRowChanged();
     void updateActions();

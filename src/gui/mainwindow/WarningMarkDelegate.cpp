@@ -1,22 +1,45 @@
 #include "mainwindow/WarningMarkDelegate.h"
 
 #include "grid/Grid.h"
+#include "review/OriginalChanges.h"
 #include "review/RowWarnings.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QPolygon>
 #include <QStyle>
 
 namespace quillby {
 
-WarningMarkDelegate::WarningMarkDelegate(Grid* grid, const RowWarnings* warnings)
+namespace {
+
+const QColor ChangedOriginalColour(0x7e, 0x57, 0xc2); // violet
+
+} // namespace
+
+WarningMarkDelegate::WarningMarkDelegate(Grid* grid, const RowWarnings* warnings, const OriginalChanges* changes)
     : GridItemDelegate(grid)
     , m_warnings(warnings)
+    , m_changes(changes)
     , m_sign(grid->style()->standardIcon(QStyle::SP_MessageBoxWarning))
 {}
 
 void WarningMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (index.column() == TranslationTable::OriginalColumn && m_changes && m_changes->has(index.row() + 1)) {
+        GridItemDelegate::paint(painter, option, index);
+        // A corner in a colour none of the rows' own colours use, apart from the warning sign.
+        const int size = std::max(6, std::min(option.rect.height() / 2, 10));
+        const QPoint corner = option.rect.topLeft();
+        const QPolygon triangle({corner, corner + QPoint(size, 0), corner + QPoint(0, size)});
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(ChangedOriginalColour);
+        painter->drawPolygon(triangle);
+        painter->restore();
+        return;
+    }
     const bool marked = index.column() == TranslationTable::TranslationColumn && m_warnings->has(index.row() + 1);
     if (!marked) {
         GridItemDelegate::paint(painter, option, index);

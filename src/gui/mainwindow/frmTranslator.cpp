@@ -26,12 +26,14 @@
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/FindingsLine.h"
 #include "mainwindow/JobFileDrop.h"
+#include "mainwindow/MemoryTools.h"
 #include "mainwindow/ReferencePane.h"
 #include "mainwindow/ReviewTools.h"
 #include "mainwindow/RowEditing.h"
 #include "mainwindow/SavingNotice.h"
 #include "mainwindow/SpellingTools.h"
 #include "mainwindow/WindowCommandPort.h"
+#include "memory/MemoryService.h"
 #include "models/SectionTree.h"
 #include "session/JobLoader.h"
 #include "session/JobSession.h"
@@ -151,6 +153,9 @@ frmTranslator::frmTranslator(QWidget* parent)
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
         *m_session, *m_editing, *m_port, [this] { reloadJob(); });
     m_find = new FindCommand(*m_session, m_grid, m_editing, this);
+    m_memoryTools = new MemoryTools({this, m_grid, m_client, menuBar()->findChild<QMenu*>(QStringLiteral("menFile")),
+                                     menuBar()->findChild<QMenu*>(QStringLiteral("menOptions"))},
+                                    *m_session, *m_review, *m_port);
     m_spelling = new SpellingTools(m_txtTrans, statusBar(), *m_session, *m_editing, this);
     new ContextMenus({m_grid, m_treeView, m_txtTrans}, m_session->store(), *m_editing, *m_spelling, this);
     new FindingsLine(m_findings, m_grid, *m_session, *m_spelling, this);
@@ -171,6 +176,8 @@ frmTranslator::~frmTranslator()
 {
     // These watch the store and the text boxes, which would otherwise be destroyed first
     // among the window's children.
+    delete m_memoryTools;
+    m_session->setMemoryService(nullptr);
     delete m_review;
     delete m_spelling;
     delete m_editing;
@@ -552,6 +559,11 @@ bool frmTranslator::startUp(const Environment& environment, const QStringList& f
     m_recentJobs = RecentJobs::read(environment.settingsFile);
     showRecentJobs();
     m_session->recovery().setFolder(environment.recoveryFolder);
+    if (!environment.memoryFile.isEmpty()) {
+        // Opened on its own thread; a memory that cannot be used says so in the status bar.
+        m_memory = std::make_unique<MemoryService>(environment.memoryFile);
+        m_memoryTools->setService(m_memory.get(), environment.appFolder);
+    }
 
     RestoreWindowPlacement(this, true);
 
@@ -566,6 +578,7 @@ bool frmTranslator::startUp(const Environment& environment, const QStringList& f
     m_menTreeView->setChecked(options.isOn(SessionOptions::TreeView));
     options.set(SessionOptions::MoveAfterEnter, isOn(readSetting(QStringLiteral("MoveDown"), QStringLiteral("1"))));
     options.set(SessionOptions::ReferencePane, isOn(readSetting(QStringLiteral("ReferencePane"), QStringLiteral("1"))));
+    m_memoryTools->setPaneShown(isOn(readSetting(QStringLiteral("Suggestions"), QStringLiteral("1"))));
 
     m_dataFolders = AppPaths::DataFolders(environment.appFolder);
     BuildLanguageMenu();
@@ -1012,6 +1025,7 @@ void frmTranslator::saveSettingsAndRelease(bool commitTyping)
     writeSetting(QStringLiteral("TreeView"), flag(options.isOn(SessionOptions::TreeView)));
     writeSetting(QStringLiteral("MoveDown"), flag(options.moveAfterEnter()));
     writeSetting(QStringLiteral("ReferencePane"), flag(options.isOn(SessionOptions::ReferencePane)));
+    writeSetting(QStringLiteral("Suggestions"), flag(m_memoryTools->paneShown()));
     SaveWindowPlacement(this, true);
     if (m_instance)
         m_instance->release();

@@ -26,6 +26,8 @@ class Grid;
 class JobHandoff;
 class JobSession;
 class JobStore;
+class MemoryService;
+class MemoryTools;
 
 class WindowCommandPort;
 class ReferencePane;
@@ -51,6 +53,7 @@ public:
         QString lockPath; // the single-instance lock; empty for the per-user default
         QString appFolder;
         QString recoveryFolder; // where rows not saved are kept; "" keeps none
+        QString memoryFile;     // the translation memory's database; "" keeps none
     };
 
     explicit frmTranslator(QWidget* parent = nullptr);
@@ -98,6 +101,9 @@ public:
     RowEditing* rowEditing() const { return m_editing; }
     ReviewTools* reviewTools() const { return m_review; }
     FindCommand* findCommand() const { return m_find; }
+    MemoryTools* memoryTools() const { return m_memoryTools; }
+    // The run's translation memory; nullptr when there is none.
+    MemoryService* memoryService() const { return m_memory.get(); }
 
     // Holds the window's drawing still while many of its parts change.
     void freezeDrawing();
@@ -192,6 +198,8 @@ private:
     ReviewTools* m_review = nullptr;
     SpellingTools* m_spelling = nullptr;
     FindCommand* m_find = nullptr;
+    MemoryTools* m_memoryTools = nullptr;
+    std::unique_ptr<MemoryService> m_memory;
     std::vector<std::unique_ptr<Command>> m_commands;
 
     QAction* m_menTreeView = nullptr;

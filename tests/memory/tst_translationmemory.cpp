@@ -1,0 +1,386 @@
+#include "FailingFolder.h"
+#include "TestFiles.h"
+
+#include "memory/MemoryService.h"
+#include "memory/TranslationMemory.h"
+#include "memory/WordDiff.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillby;
+
+namespace {
+
+MemoryUnit unit(const char* original, const char* translation, const char* language = "it", const char* key = nullptr,
+                const char* file = "/jobs/it.lng")
+{
+    const QString name = key ? QString::fromUtf8(key) : QString::fromUtf8(original);
+    return {QString::fromUtf8(original),
+            QString::fromUtf8(translation),
+            QString::fromLatin1(language),
+            QString::fromUtf8(file),
+            QStringLiteral("General"),
+            name,
+            0};
+}
+
+QStringList strings(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list += QString::fromUtf8(text);
+    return list;
+}
+
+// "translation percent" for each suggestion.
+QStringList described(const QList<Suggestion>& found)
+{
+    QStringList list;
+    for (const Suggestion& suggestion : found)
+        list << QStringLiteral("%1 %2").arg(suggestion.translation).arg(suggestion.percent);
+    return list;
+}
+
+// The words of text that changedWords() names, joined by "|".
+QString changed(const QString& text, const QString& other)
+{
+    QStringList words;
+    for (const WordDiff::Word& word : WordDiff::changedWords(text, other))
+        words << text.mid(word.start, word.length);
+    return words.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TranslationMemoryTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("memory.sqlite")); }
+
+private slots:
+    void cleanup()
+    {
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(m_dir.filePath(name));
+    }
+
+    void similarityCountsWords_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QString>("changedInB");
+        QTest::newRow("same text") << "Open the file"
+                                   << "Open the file" << 100 << "";
+        QTest::newRow("spaces only") << "Open  the file"
+                                     << "Open the file" << 99 << "";
+        QTest::newRow("one word of four changed") << "Open the old file"
+                                                  << "Open the new file" << 75 << "new";
+        QTest::newRow("one word added to three") << "Open the file"
+                                                 << "Open the file now" << 75 << "now";
+        QTest::newRow("punctuation is a word") << "Save as"
+                                               << "Save as..." << 66 << "...";
+        QTest::newRow("case matters") << "open file"
+                                      << "Open file" << 50 << "Open";
+        QTest::newRow("nothing alike") << "Cancel"
+                                       << "Delete everything" << 0 << "Delete|everything";
+        QTest::newRow("empty against a word") << ""
+                                              << "Yes" << 0 << "Yes";
+    }
+
+    void similarityCountsWords()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, percent);
+        QCOMPARE(WordDiff::similarity(a, b), percent);
+        QCOMPARE(WordDiff::similarity(b, a), percent);
+        QTEST(changed(b, a), "changedInB");
+    }
+
+    void suggestionsRankExactFirstAndKeepLanguagesApart_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("exact before similar")
+            << "it"
+            << "Open the file" << strings({"Apri il file 100", "Apri il file ora 75", "Apri il vecchio file 75"});
+        QTest::newRow("similar, most alike first")
+            << "it"
+            << "Open the new file" << strings({"Apri il vecchio file 75", "Apri il file 75"});
+        QTest::newRow("below the threshold: none") << "it"
+                                                   << "Open a different kind of file" << QStringList{};
+        QTest::newRow("another language's units stay apart") << "de"
+                                                             << "Open the file" << strings({"Datei öffnen 100"});
+        QTest::newRow("a language without units") << "fr"
+                                                  << "Open the file" << QStringList{};
+        QTest::newRow("short words find their exact match") << "it"
+                                                            << "OK" << strings({"Va bene 100"});
+        QTest::newRow("the same translation is offered once") << "it"
+                                                              << "Cancel the job" << strings({"Annulla il lavoro 100"});
+    }
+
+    void suggestionsRankExactFirstAndKeepLanguagesApart()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, original);
+        QFETCH(QStringList, expected);
+        TranslationMemory memory(QStringLiteral("ranking"));
+        QVERIFY(memory.open(path()).ok());
+        QVERIFY(
+            memory
+                .record({unit("Open the file", "Apri il file"), unit("Open the old file", "Apri il vecchio file"),
+                         unit("Open the file now", "Apri il file ora"), unit("Close the window", "Chiudi la finestra"),
+                         unit("Open the file", "Datei öffnen", "de"), unit("OK", "Va bene"),
+                         unit("Cancel the job", "Annulla il lavoro", "it", "a"),
+                         unit("Cancel the job", "Annulla il lavoro", "it", "b")})
+                .ok());
+        QList<Suggestion> found;
+        QVERIFY(memory.suggest(language, original, found).ok());
+        QCOMPARE(described(found), expected);
+    }
+
+    void suggestionsLeaveOutTheRowItselfAndStopAtThree()
+    {
+        TranslationMemory memory(QStringLiteral("three"));
+        QVERIFY(memory.open(path()).ok());
+        QList<MemoryUnit> units{unit("Save the file", "Salva il file", "it", "self")};
+        for (int i = 0; i < 5; ++i)
+            units.append(unit("Save the file", qPrintable(QStringLiteral("Salva %1").arg(i)), "it",
+                              qPrintable(QStringLiteral("k%1").arg(i)), "/other/it.lng"));
+        QVERIFY(memory.record(units).ok());
+        QList<Suggestion> found;
+        QVERIFY(memory.suggest(QStringLiteral("it"), QStringLiteral("Save the file"), found, units.first()).ok());
+        QCOMPARE(found.size(), 3);
+        for (const Suggestion& suggestion : std::as_const(found)) {
+            QCOMPARE(suggestion.file, QStringLiteral("/other/it.lng"));
+            QCOMPARE(suggestion.percent, 100);
+        }
+    }
+
+    // The first load of a job records it and flags nothing; a later load flags each key whose
+    // original is not the one the memory knows, and keeps that original until it is confirmed.
+    void loadsFlagOnlyChangedOriginals()
+    {
+        TranslationMemory memory(QStringLiteral("loads"));
+        QVERIFY(memory.open(path()).ok());
+        QHash<qsizetype, QString> changed;
+        QVERIFY(
+            memory.recordLoad({unit("Open", "Apri"), unit("Close", "Chiudi"), unit("Save", "Salva")}, changed).ok());
+        QVERIFY(changed.isEmpty());
+        QCOMPARE(memory.unitCount(), 3);
+
+        MemoryUnit reworded = unit("Open a file", "Apri", "it", "Open");
+        MemoryUnit retranslated = unit("Close", "Chiudi tutto");
+        QVERIFY(memory.recordLoad({reworded, retranslated, unit("Save", "Salva"), unit("New", "Nuovo")}, changed).ok());
+        QCOMPARE(changed, (QHash<qsizetype, QString>{{0, QStringLiteral("Open")}}));
+        QCOMPARE(memory.unitCount(), 4);
+
+        // Loaded again, the key is still flagged: its translation was made for "Open".
+        QVERIFY(memory.recordLoad({reworded}, changed).ok());
+        QCOMPARE(changed.value(0), QStringLiteral("Open"));
+        // A commit or a confirmation takes the new original.
+        QVERIFY(memory.record({reworded}).ok());
+        QVERIFY(memory.recordLoad({reworded}, changed).ok());
+        QVERIFY(changed.isEmpty());
+
+        TranslationMemory::KnownUnits known;
+        QVERIFY(memory.unitsOf(QStringLiteral("/jobs/it.lng"), QStringLiteral("it"), known).ok());
+        QCOMPARE(known.value({QStringLiteral("General"), QStringLiteral("Close")}).translation,
+                 QStringLiteral("Chiudi tutto"));
+        QVERIFY(
+            memory.forget(QStringLiteral("/jobs/it.lng"), {{QStringLiteral("General"), QStringLiteral("Close")}}).ok());
+        QVERIFY(memory.unitsOf(QStringLiteral("/jobs/it.lng"), QStringLiteral("it"), known).ok());
+        QVERIFY(!known.contains({QStringLiteral("General"), QStringLiteral("Close")}));
+    }
+
+    // Units go in many to a statement; a job of a few batches and a remainder is all there.
+    void manyUnitsGoInWhole()
+    {
+        TranslationMemory memory(QStringLiteral("many"));
+        QVERIFY(memory.open(path()).ok());
+        QList<MemoryUnit> units;
+        for (int i = 0; i < 450; ++i)
+            units.append(
+                unit(qPrintable(QStringLiteral("Text %1").arg(i)), qPrintable(QStringLiteral("Testo %1").arg(i))));
+        QHash<qsizetype, QString> changed;
+        QVERIFY(memory.recordLoad(units, changed).ok());
+        QCOMPARE(memory.unitCount(), 450);
+        units[449].original = QStringLiteral("Text changed");
+        units[0].translation = QStringLiteral("Testo nuovo");
+        QVERIFY(memory.recordLoad(units, changed).ok());
+        QCOMPARE(changed, (QHash<qsizetype, QString>{{449, QStringLiteral("Text 449")}}));
+        QVERIFY(memory.record(units).ok());
+        QCOMPARE(memory.unitCount(), 450);
+        QVERIFY(memory.recordLoad(units, changed).ok());
+        QVERIFY(changed.isEmpty());
+        QList<Suggestion> found;
+        QVERIFY(memory.suggest(QStringLiteral("it"), QStringLiteral("Text 0"), found).ok());
+        QCOMPARE(found.value(0).translation, QStringLiteral("Testo nuovo"));
+    }
+
+    void schemaIsVersionedAndKeptAcrossOpens()
+    {
+        {
+            TranslationMemory memory(QStringLiteral("first"));
+            QVERIFY(memory.open(path()).ok());
+            QVERIFY(memory.record({unit("Open", "Apri")}).ok());
+        }
+        TranslationMemory again(QStringLiteral("second"));
+        QVERIFY(again.open(path()).ok());
+        QCOMPARE(again.unitCount(), 1);
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("second")));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
+        QCOMPARE(query.value(0).toInt(), TranslationMemory::SchemaVersion);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+
+        // A memory of the first version is brought up to date and keeps its units.
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE job_digests")));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version=1")));
+        again.close();
+        TranslationMemory third(QStringLiteral("third"));
+        QVERIFY(third.open(path()).ok());
+        QCOMPARE(third.unitCount(), 1);
+        QHash<qsizetype, QString> changed;
+        QVERIFY(third.recordLoad({unit("Open", "Apri")}, changed).ok());
+        QVERIFY(changed.isEmpty());
+    }
+
+    void unusableDatabaseIsReported_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("garbage bytes") << "garbage";
+        QTest::newRow("made by a newer version") << "newer";
+        QTest::newRow("folder name taken by a file") << "file as folder";
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("locked by another connection") << "locked";
+        QTest::newRow("locked by another process") << "process";
+    }
+
+    void unusableDatabaseIsReported()
+    {
+        QFETCH(QString, how);
+        QString file = path();
+        QByteArray before;
+        std::unique_ptr<test::FailingFolder> folder;
+        std::unique_ptr<QProcess> holder;
+        const QString holding = QStringLiteral("holding");
+        if (how == QLatin1String("garbage")) {
+            before = QByteArray(4096, '\x5a') + "not a database";
+            QVERIFY(test::writeBytes(file, before));
+        } else if (how == QLatin1String("newer")) {
+            {
+                TranslationMemory memory(QStringLiteral("newer"));
+                QVERIFY(memory.open(file).ok());
+                QSqlQuery query(QSqlDatabase::database(QStringLiteral("newer")));
+                QVERIFY(query.exec(QStringLiteral("PRAGMA user_version=99")));
+            }
+            before = test::readBytes(file);
+        } else if (how == QLatin1String("file as folder")) {
+            QVERIFY(test::writeBytes(m_dir.filePath(QStringLiteral("folder")), "x"));
+            file = m_dir.filePath(QStringLiteral("folder/memory.sqlite"));
+        } else if (how == QLatin1String("read-only")) {
+            folder = std::make_unique<test::FailingFolder>(test::WriteFailure::ReadOnlyFolder);
+            if (const QString whyNot = folder->arrange(QStringLiteral("other"), "x"); !whyNot.isEmpty())
+                QSKIP(qPrintable(whyNot));
+            file = folder->filePath(QStringLiteral("memory.sqlite"));
+        } else if (how == QLatin1String("locked")) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holding);
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        } else {
+            const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+            if (sqlite.isEmpty())
+                QSKIP("no sqlite3 program to hold the lock");
+            holder = std::make_unique<QProcess>();
+            holder->start(sqlite, {file});
+            QVERIFY(holder->waitForStarted());
+            holder->write("BEGIN EXCLUSIVE; CREATE TABLE held(x); SELECT 'held';\n");
+            QVERIFY(QTest::qWaitFor([&] { return holder->waitForReadyRead(100) || holder->canReadLine(); }));
+        }
+
+        {
+            TranslationMemory memory(QStringLiteral("unusable"));
+            const Result opened = memory.open(file);
+            QVERIFY(!opened.ok());
+            QVERIFY2(opened.error().contains(QStringLiteral("translation memory")), qPrintable(opened.error()));
+            QVERIFY(!memory.isOpen());
+            QList<Suggestion> found;
+            QVERIFY(!memory.suggest(QStringLiteral("it"), QStringLiteral("Open"), found).ok());
+            QVERIFY(found.isEmpty());
+        }
+        if (!before.isEmpty())
+            QCOMPARE(test::readBytes(file), before); // left as it was
+        if (QSqlDatabase::contains(holding)) {
+            QSqlDatabase::database(holding).close();
+            QSqlDatabase::removeDatabase(holding);
+        }
+        if (holder) {
+            holder->closeWriteChannel();
+            holder->kill();
+            holder->waitForFinished();
+        }
+    }
+
+    // The service says once that the memory cannot be used, answers every request empty,
+    // and the program goes on.
+    void serviceReportsOnceAndGoesOn()
+    {
+        QVERIFY(test::writeBytes(path(), QByteArray(4096, '\x01')));
+        MemoryService service(path());
+        QSignalSpy failed(&service, &MemoryService::failed);
+        QSignalSpy suggested(&service, &MemoryService::suggested);
+        QSignalSpy scanned(&service, &MemoryService::scanned);
+        service.recordLoad(1, {unit("Open", "Apri")});
+        service.record({unit("Open", "Apri")});
+        service.suggest(QStringLiteral("it"), QStringLiteral("Open"), {});
+        QTRY_COMPARE(suggested.size(), 1);
+        QCOMPARE(scanned.size(), 1);
+        QVERIFY(suggested.first().at(1).value<QList<Suggestion>>().isEmpty());
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(failed.first().first().toString().contains(QStringLiteral("memory.sqlite")));
+    }
+
+    void serviceImportsAPairOfFiles()
+    {
+        const QString original = m_dir.filePath(QStringLiteral("en.lng"));
+        const QString translated = m_dir.filePath(QStringLiteral("it.lng"));
+        QVERIFY(test::writeBytes(original, "[General]\r\nOpen=Open the file\r\nClose=Close\r\nOK=OK\r\nNew=New\r\n"));
+        QVERIFY(test::writeBytes(translated, "[General]\r\nOpen=Apri il file\r\nClose=Chiudi\r\nOK=OK\r\n"));
+        const QByteArray originalBytes = test::readBytes(original);
+        const QByteArray translatedBytes = test::readBytes(translated);
+        MemoryService service(path());
+        QSignalSpy imported(&service, &MemoryService::imported);
+        QSignalSpy progress(&service, &MemoryService::importProgress);
+        service.import(original, translated, QStringLiteral("it"));
+        QTRY_COMPARE(imported.size(), 1);
+        QCOMPARE(imported.first().at(0).toInt(), 2); // OK is no translation, New has none
+        QCOMPARE(imported.first().at(1).toString(), QString());
+        QVERIFY(!progress.isEmpty());
+        QSignalSpy suggested(&service, &MemoryService::suggested);
+        service.suggest(QStringLiteral("it"), QStringLiteral("Open the new file"), {});
+        QTRY_COMPARE(suggested.size(), 1);
+        QCOMPARE(described(suggested.first().at(1).value<QList<Suggestion>>()), strings({"Apri il file 75"}));
+        // The memory never writes a language file.
+        QCOMPARE(test::readBytes(original), originalBytes);
+        QCOMPARE(test::readBytes(translated), translatedBytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TranslationMemoryTest)
+#include "tst_translationmemory.moc"
