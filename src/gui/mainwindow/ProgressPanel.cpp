@@ -36,11 +36,11 @@ QString ProgressPanel::textFor(int done, int total, int toReview, int notInOrigi
     if (toReview > 0)
         text += countedText("ProgressPanel", ", %Ln to review", "ProgressToReview", toReview);
     if (notInOriginal > 0)
-        text +=
-            QStringLiteral("; ") +
-            countedText("ProgressPanel",
-                        "%Ln key not in the original: Purge removes it|%Ln keys not in the original: Purge removes them",
-                        "ProgressNotInOriginal", notInOriginal);
+        text += QStringLiteral("; ") +
+                countedText(
+                    "ProgressPanel",
+                    "%Ln key not in the original: Purge removes it|%Ln keys not in the original: Purge removes them",
+                    "ProgressNotInOriginal", notInOriginal);
     return text;
 }
 
