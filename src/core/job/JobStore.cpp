@@ -20,9 +20,10 @@ JobStore::JobStore(QObject* parent, DocumentCache* documents)
 
 JobStore::~JobStore() = default;
 
-void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode)
+void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode, const QString& targetLanguage)
 {
     m_job = job;
+    m_targetLanguage = targetLanguage;
     m_rows = std::move(rows);
     m_safeMode = safeMode;
     if (const QString overlap = JobOverlap::translationProblem(job); !overlap.isEmpty()) {
@@ -38,6 +39,14 @@ void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode)
         countRow(row, 1);
     m_reference.reset();
     emit rowsReset();
+}
+
+void JobStore::setTargetLanguage(const QString& language)
+{
+    if (language == m_targetLanguage)
+        return;
+    m_targetLanguage = language;
+    emit targetLanguageChanged();
 }
 
 void JobStore::countRow(const JobRow& row, int sign)

@@ -2,14 +2,17 @@
 
 #include "job/JobStore.h"
 #include "review/JobProgress.h"
+#include "review/RowFindings.h"
 #include "review/RowWarnings.h"
 
 namespace quillby {
 
-RowFilter::RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings)
+RowFilter::RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings,
+                     const RowFindings* spelling)
     : m_store(store)
     , m_progress(progress)
     , m_warnings(warnings)
+    , m_spelling(spelling)
 {}
 
 bool RowFilter::keyRowPasses(Mode mode, int row) const
@@ -27,6 +30,8 @@ bool RowFilter::keyRowPasses(Mode mode, int row) const
     }
     case WithWarnings:
         return m_warnings.has(row);
+    case WithSpelling:
+        return m_spelling && m_spelling->has(row);
     }
     return false;
 }

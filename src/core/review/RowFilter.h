@@ -6,6 +6,7 @@ namespace quillby {
 
 class JobProgress;
 class JobStore;
+class RowFindings;
 class RowWarnings;
 
 // Which rows a view shows. Rows that do not pass are hidden, never removed: row numbers
@@ -19,9 +20,12 @@ public:
         Untranslated,  // key rows neither translated nor marked identical on purpose
         EditedThisRun, // key rows written (or whose write failed) since the job was loaded
         WithWarnings,  // key rows that a check warns about
+        WithSpelling,  // key rows with a misspelled word
     };
 
-    RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings);
+    // spelling: the rows with misspelled words; none passes WithSpelling without it.
+    RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings,
+              const RowFindings* spelling = nullptr);
 
     bool keyRowPasses(Mode mode, int row) const;
     // Whether each row shows, by row - 1.
@@ -34,6 +38,7 @@ private:
     const JobStore& m_store;
     const JobProgress& m_progress;
     const RowWarnings& m_warnings;
+    const RowFindings* m_spelling; // not owned
 };
 
 } // namespace quillby

@@ -11,6 +11,7 @@
 #include "session/CommandHost.h"
 #include "session/RecoveryKeeper.h"
 #include "session/SessionOptions.h"
+#include "spelling/RowSpelling.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +31,7 @@ JobSession::JobSession(QObject* parent)
     });
     m_progress = new JobProgress(m_store, &m_marks, this);
     m_warnings = new RowWarnings(m_store, this);
+    m_spelling = new RowSpelling(m_store, this);
     m_history = new EditHistory(m_store, this);
     m_detector = new FileChangeDetector(this);
     m_recovery = new RecoveryKeeper(m_store, this);
@@ -47,14 +49,14 @@ JobSession::JobSession(QObject* parent)
 
 JobSession::~JobSession() = default;
 
-bool JobSession::read(const Job& job, QStringList* problems)
+bool JobSession::read(const Job& job, QStringList* problems, const QString& targetLanguage)
 {
     JobReader::Outcome outcome = JobReader::read(job, m_options->safeMode());
     if (problems)
         *problems = outcome.problems;
     if (!outcome.originalFound)
         return false;
-    m_store->reset(job, std::move(outcome.rows), m_options->safeMode());
+    m_store->reset(job, std::move(outcome.rows), m_options->safeMode(), targetLanguage);
     if (outcome.translationDocument)
         m_store->adoptTranslationParse(std::move(outcome.translationBytes), std::move(*outcome.translationDocument));
     if (problems && !m_store->readOnlyReason().isEmpty())
@@ -108,7 +110,7 @@ QString JobSession::noteOf(int row, bool translationCell) const
 
 bool JobSession::passesFilter(int row) const
 {
-    return RowFilter(*m_store, *m_progress, *m_warnings).keyRowPasses(m_options->filter(), row);
+    return RowFilter(*m_store, *m_progress, *m_warnings, m_spelling).keyRowPasses(m_options->filter(), row);
 }
 
 int JobSession::nextKeyRowShown(int row) const

@@ -4,6 +4,7 @@
 #include "session/CommandHost.h"
 #include "session/EditorPort.h"
 #include "session/JobSession.h"
+#include "spelling/RowSpelling.h"
 
 namespace quillby {
 
@@ -34,6 +35,16 @@ void RowNavigator::goToWarning()
 {
     goTo(RowStepper::next(m_editor.currentRow(), m_session.store().rowCount(), true,
                           [this](int row) { return m_session.passesFilter(row) && m_session.warnings().has(row); }));
+}
+
+} // namespace quillby
+
+namespace quillby {
+
+void RowNavigator::goToSpellingMistake()
+{
+    goTo(RowStepper::next(m_editor.currentRow(), m_session.store().rowCount(), true,
+                          [this](int row) { return m_session.passesFilter(row) && m_session.spelling().has(row); }));
 }
 
 } // namespace quillby

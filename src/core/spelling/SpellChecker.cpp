@@ -33,6 +33,10 @@ QByteArray converterName(const std::string& encoding)
     return name.isEmpty() ? QByteArray("ISO-8859-1") : name;
 }
 
+// Words enough for the vocabulary of any real job; a file of random letters must not fill
+// the memory with verdicts.
+constexpr qsizetype MostVerdicts = 200000;
+
 } // namespace
 
 SpellChecker::SpellChecker() = default;
@@ -85,8 +89,26 @@ QString SpellChecker::findDictionary(const QStringList& folders, const QString& 
     return QString();
 }
 
+QStringList SpellChecker::installedLanguages(const QStringList& folders)
+{
+    QStringList languages;
+    for (const QString& folder : folders) {
+        const QStringList affs = QDir(folder).entryList({QStringLiteral("*.aff")}, QDir::Files);
+        for (const QString& aff : affs) {
+            const QString name = aff.chopped(4);
+            // Hyphenation patterns and thesauri share the folders, under names no language has.
+            if (!languages.contains(name) && hasDictionary(folder + QLatin1Char('/') + name) &&
+                !name.contains(QLatin1Char('-')) && !name.startsWith(QLatin1String("hyph")))
+                languages << name;
+        }
+    }
+    languages.sort();
+    return languages;
+}
+
 void SpellChecker::close()
 {
+    const QMutexLocker locked(&m_lock);
     m_hunspell.reset();
     m_verdicts.clear();
     m_words.clear();
@@ -97,6 +119,7 @@ void SpellChecker::close()
 Result SpellChecker::open(const QString& language, const QString& wordsFolder)
 {
     close();
+    const QMutexLocker locked(&m_lock);
     m_language = language;
     m_wordsFolder =
         wordsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : wordsFolder;
@@ -131,6 +154,7 @@ Result SpellChecker::open(const QString& language, const QString& wordsFolder)
 
 bool SpellChecker::isCorrect(const QString& word) const
 {
+    const QMutexLocker locked(&m_lock);
     if (!m_hunspell || word.isEmpty() || m_ignored.contains(word))
         return true;
     // A job says the same words again and again; the dictionary is asked once for each.
@@ -138,12 +162,15 @@ bool SpellChecker::isCorrect(const QString& word) const
         return *known;
     const auto bytes = toDictionary(word);
     const bool correct = !bytes || m_hunspell->spell(*bytes);
+    if (m_verdicts.size() >= MostVerdicts)
+        m_verdicts.clear();
     m_verdicts.insert(word, correct);
     return correct;
 }
 
 QStringList SpellChecker::suggestions(const QString& word, int most) const
 {
+    const QMutexLocker locked(&m_lock);
     QStringList found;
     if (!m_hunspell)
         return found;
@@ -161,6 +188,7 @@ QStringList SpellChecker::suggestions(const QString& word, int most) const
 
 Result SpellChecker::addToDictionary(const QString& word)
 {
+    const QMutexLocker locked(&m_lock);
     if (!m_hunspell || word.isEmpty() || m_words.contains(word))
         return Result::success();
     if (const auto bytes = toDictionary(word))
@@ -170,6 +198,12 @@ Result SpellChecker::addToDictionary(const QString& word)
     if (!QDir().mkpath(m_wordsFolder))
         return Result::failure(tr("Could not create the folder %1.").arg(QDir::toNativeSeparators(m_wordsFolder)));
     return AtomicFile::write(wordsFile(), m_words.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
+void SpellChecker::ignore(const QString& word)
+{
+    const QMutexLocker locked(&m_lock);
+    m_ignored.insert(word);
 }
 
 std::optional<std::string> SpellChecker::toDictionary(const QString& word) const

@@ -6,7 +6,7 @@
 #include "mainwindow/ProgressPanel.h"
 #include "mainwindow/RowEditing.h"
 #include "mainwindow/SectionProgressDelegate.h"
-#include "mainwindow/WarningMarkDelegate.h"
+#include "mainwindow/SpellingMarkDelegate.h"
 #include "models/SectionTree.h"
 #include "review/EditHistory.h"
 #include "review/JobProgress.h"
@@ -17,6 +17,7 @@
 #include "session/RowNavigator.h"
 #include "session/SessionOptions.h"
 #include "session/UndoController.h"
+#include "spelling/RowSpelling.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -60,12 +61,15 @@ ReviewTools::ReviewTools(const Controls& controls, JobSession& session, RowEditi
     connect(&session.progress(), &JobProgress::changed, controls.tree->viewport(), qOverload<>(&QWidget::update));
 
     QAbstractItemDelegate* plain = controls.grid->itemDelegate();
-    controls.grid->setItemDelegate(new WarningMarkDelegate(controls.grid, &session.warnings()));
+    controls.grid->setItemDelegate(new SpellingMarkDelegate(controls.grid, &session.warnings(), &session.spelling()));
     delete plain;
     connect(&session.warnings(), &RowWarnings::changed, this, [this](int row) {
         if (row == 0)
             m_controls.grid->viewport()->update();
     });
+    // The job's spelling is found after the load, on a thread of its own: its rows join the
+    // filter as it comes.
+    connect(&session.spelling(), &RowSpelling::changed, this, &ReviewTools::spellingChanged);
 
     connect(controls.grid, &Grid::RowColChange, this, &ReviewTools::currentRowChanged);
     buildMenu(controls.editMenu);
@@ -106,6 +110,8 @@ void ReviewTools::buildMenu(QMenu* edit)
     QAction* warning =
         addItem(edit, "menNextWarning", tr("Next Warning"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)});
     connect(warning, &QAction::triggered, this, &ReviewTools::goToWarning);
+    QAction* spelling = addItem(edit, "menNextSpelling", tr("Next Spelling Mistake"), {QKeySequence(Qt::Key_F7)});
+    connect(spelling, &QAction::triggered, this, &ReviewTools::goToSpellingMistake);
 
     separator("menSepCopy");
     QAction* original = addItem(edit, "menCopyOriginal", tr("Copy Original"), {QKeySequence(Qt::CTRL | Qt::Key_B)});
@@ -127,8 +133,9 @@ void ReviewTools::buildMenu(QMenu* edit)
         {"menShowUntranslated", tr("Untranslated Rows")},
         {"menShowEdited", tr("Rows Edited in This Run")},
         {"menShowWarnings", tr("Rows with Warnings")},
+        {"menShowSpelling", tr("Rows with Spelling Mistakes")},
     };
-    for (int mode = RowFilter::All; mode <= RowFilter::WithWarnings; ++mode) {
+    for (int mode = RowFilter::All; mode <= RowFilter::WithSpelling; ++mode) {
         QAction* item = addItem(show, modes[mode].first, modes[mode].second);
         item->setCheckable(true);
         item->setChecked(mode == RowFilter::All);
@@ -184,7 +191,7 @@ void ReviewTools::updateActions()
 
 bool ReviewTools::rowShows(int row) const
 {
-    return RowFilter(m_session.store(), m_session.progress(), m_session.warnings())
+    return RowFilter(m_session.store(), m_session.progress(), m_session.warnings(), &m_session.spelling())
         .rowShows(m_session.options().filter(), row, m_controls.grid->Row());
 }
 
@@ -193,8 +200,9 @@ void ReviewTools::applyFilter()
     m_pendingRows.clear();
     Grid* grid = m_controls.grid;
     const int current = grid->Row();
-    const QList<bool> visible = RowFilter(m_session.store(), m_session.progress(), m_session.warnings())
-                                    .visibleRows(m_session.options().filter());
+    const QList<bool> visible =
+        RowFilter(m_session.store(), m_session.progress(), m_session.warnings(), &m_session.spelling())
+            .visibleRows(m_session.options().filter());
     // With its updates off, the header does not work out every row's position again for each
     // row hidden; that made a large job take seconds.
     QHeaderView* header = grid->verticalHeader();
@@ -268,6 +276,25 @@ void ReviewTools::goToUntranslated(bool forward)
 void ReviewTools::goToWarning()
 {
     m_navigator->goToWarning();
+}
+
+void ReviewTools::goToSpellingMistake()
+{
+    m_navigator->goToSpellingMistake();
+}
+
+void ReviewTools::spellingChanged(int row)
+{
+    if (m_session.options().filter() == RowFilter::WithSpelling) {
+        if (row == 0)
+            applyFilter();
+        else
+            rowChanged(row);
+    }
+    if (row == 0)
+        m_controls.grid->viewport()->update();
+    else
+        m_controls.grid->update(m_controls.grid->model()->index(row - 1, TranslationTable::TranslationColumn));
 }
 
 void ReviewTools::copyIntoBox(bool reference)

@@ -29,8 +29,8 @@ class SectionTree;
 class UndoController;
 
 // Wires what the main window offers beyond its first commands to the session and its rules,
-// as items after the first ones of the Edit menu: going to the next untranslated row or
-// warning, copying the original or the reference into the translation box, undo and redo of
+// as items after the first ones of the Edit menu: going to the next untranslated row,
+// warning or spelling mistake, copying the original or the reference into the translation box, undo and redo of
 // committed writes, marking a key as identical on purpose, and showing only some rows. It
 // also shows the progress panel, the tree's progress figures, the grid's warning signs and
 // the bar that tells of files changed by another program.
@@ -59,6 +59,7 @@ public:
     void setFilter(RowFilter::Mode mode);
     void goToUntranslated(bool forward);
     void goToWarning();
+    void goToSpellingMistake();
     void copyIntoBox(bool reference);
     void undo(bool forward);
     void toggleMark();
@@ -68,6 +69,7 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys = {});
     void afterLoad();
     void rowChanged(int row);
+    void spellingChanged(int row);
     void currentRowChanged();
     void updateActions();
     void applyFilter();

@@ -130,7 +130,9 @@ frmTranslator::frmTranslator(QWidget* parent)
         {this, m_grid, m_treeView, m_tree, m_txtTrans, menuBar()->findChild<QMenu*>(QStringLiteral("menEdit"))},
         *m_session, *m_editing, *m_port, [this] { reloadJob(); });
     m_find = new FindCommand(*m_session, m_grid, m_editing, this);
-    m_spelling = new SpellingTools(m_txtTrans, statusBar(), *m_session, *m_editing, this);
+    m_spelling = new SpellingTools(m_txtTrans, statusBar(), *m_session, *m_editing,
+                                   menuBar()->findChild<QMenu*>(QStringLiteral("menOptions")), this);
+    connect(m_spelling, &SpellingTools::languageChosen, this, &frmTranslator::keepJobLanguage);
     new ContextMenus(m_grid, m_txtTrans, m_session->store(), *m_editing, *m_spelling, this);
     connect(new JobFileDrop(this), &JobFileDrop::dropped, this, &frmTranslator::openFilesWhenFree);
     connect(m_session, &JobSession::reloadWanted, this, &frmTranslator::reloadJob);
@@ -536,6 +538,14 @@ void frmTranslator::readJobFiles()
     }
     reportLoadProblems(problems);
     offerRecoveredRows();
+}
+
+void frmTranslator::keepJobLanguage(const QString& language)
+{
+    // Settings are not the user's work; a failed write here passes unnoticed.
+    m_recentJobs.setLanguage(m_session->store().job().TranslationFile, language);
+    if (!m_recentJobs.write(SettingsFile()))
+        ErrorPolicy::stepFailed("keeping the job's language");
 }
 
 void frmTranslator::showRecentJobs()
