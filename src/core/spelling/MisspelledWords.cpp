@@ -134,31 +134,43 @@ QList<TextWord> words(QStringView text)
     return found;
 }
 
-QList<TextWord> find(const SpellChecker& checker, QStringView translation, QStringView original)
+void forEachMisspelled(const SpellChecker& checker, QStringView translation, QStringView original,
+                       const std::function<void(const TextWord&)>& found)
 {
-    QList<TextWord> misspelled;
     // Every word of a text equal to its original stands in the original.
     if (!checker.isOpen() || translation == original)
-        return misspelled;
-    // Most words are spelled right: the original's words are gathered only for one that is not.
+        return;
+    // Most words are spelled right, and most wrong ones are not in the original: its words are
+    // gathered only when a wrong one stands in its text somewhere, or an accelerator could
+    // split one there.
+    const bool mayHoldSplitWords = original.contains(u'&');
     std::optional<QSet<QString>> inOriginal;
     forEachWord(translation, [&](TextWord&& word) {
         if (checker.isCorrect(word.word))
             return;
-        if (!inOriginal) {
-            inOriginal.emplace();
-            forEachWord(original, [&inOriginal](TextWord&& known) { inOriginal->insert(known.word.toCaseFolded()); });
+        if (mayHoldSplitWords || original.contains(word.word, Qt::CaseInsensitive)) {
+            if (!inOriginal) {
+                inOriginal.emplace();
+                forEachWord(original,
+                            [&inOriginal](TextWord&& known) { inOriginal->insert(known.word.toCaseFolded()); });
+            }
+            if (inOriginal->contains(word.word.toCaseFolded()))
+                return;
         }
-        if (inOriginal->contains(word.word.toCaseFolded()))
-            return;
         // Elisions (l'uomo, dell'acqua, c'est) stand as two words in some dictionaries.
         const auto apostrophe = std::find_if(word.word.cbegin(), word.word.cend(), isApostrophe);
         const qsizetype at = apostrophe - word.word.cbegin();
         if (apostrophe != word.word.cend() && at > 0 && checker.isCorrect(word.word.left(at + 1)) &&
             checker.isCorrect(word.word.mid(at + 1)))
             return;
-        misspelled.append(std::move(word));
+        found(word);
     });
+}
+
+QList<TextWord> find(const SpellChecker& checker, QStringView translation, QStringView original)
+{
+    QList<TextWord> misspelled;
+    forEachMisspelled(checker, translation, original, [&misspelled](const TextWord& word) { misspelled.append(word); });
     return misspelled;
 }
 

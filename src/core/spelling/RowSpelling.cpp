@@ -15,8 +15,9 @@ QList<RowSpelling::Span> spansOf(const SpellChecker& checker, const JobRow& row)
     QList<RowSpelling::Span> spans;
     if (!row.isKey())
         return spans;
-    for (const TextWord& word : MisspelledWords::find(checker, row.shownTranslation(), row.original))
+    MisspelledWords::forEachMisspelled(checker, row.shownTranslation(), row.original, [&spans](const TextWord& word) {
         spans.append({qint32(word.start), qint32(word.length)});
+    });
     return spans;
 }
 

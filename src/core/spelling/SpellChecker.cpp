@@ -35,7 +35,7 @@ QByteArray converterName(const std::string& encoding)
 
 // Words enough for the vocabulary of any real job; a file of random letters must not fill
 // the memory with verdicts.
-constexpr qsizetype MostVerdicts = 200000;
+constexpr qsizetype MostVerdicts = 50000;
 
 } // namespace
 
@@ -136,6 +136,7 @@ Result SpellChecker::open(const QString& language, const QString& wordsFolder)
         return Result::failure(tr("The spelling dictionary %1 uses the encoding %2, which this system cannot convert.")
                                    .arg(QDir::toNativeSeparators(base), QString::fromLatin1(encoding)));
     m_hunspell = std::move(hunspell);
+    m_verdicts.reserve(MostVerdicts);
 
     QFile file(wordsFile());
     if (file.open(QIODevice::ReadOnly)) {
@@ -162,8 +163,10 @@ bool SpellChecker::isCorrect(const QString& word) const
         return *known;
     const auto bytes = toDictionary(word);
     const bool correct = !bytes || m_hunspell->spell(*bytes);
-    if (m_verdicts.size() >= MostVerdicts)
+    if (m_verdicts.size() >= MostVerdicts) {
         m_verdicts.clear();
+        m_verdicts.reserve(MostVerdicts);
+    }
     m_verdicts.insert(word, correct);
     return correct;
 }
@@ -208,12 +211,15 @@ void SpellChecker::ignore(const QString& word)
 
 std::optional<std::string> SpellChecker::toDictionary(const QString& word) const
 {
-    const QByteArray bytes = m_encoder.encode(word);
+    // Straight into the string: a short word then needs no allocation at all.
+    std::string bytes(size_t(m_encoder.requiredSpace(word.size())), '\0');
+    const char* end = m_encoder.appendToBuffer(bytes.data(), word);
     if (m_encoder.hasError()) {
         m_encoder.resetState();
         return std::nullopt;
     }
-    return bytes.toStdString();
+    bytes.resize(size_t(end - bytes.data()));
+    return bytes;
 }
 
 QString SpellChecker::wordsFile() const
