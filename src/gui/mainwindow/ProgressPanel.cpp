@@ -19,20 +19,24 @@ ProgressPanel::ProgressPanel(const JobProgress* progress, QWidget* parent)
     refresh();
 }
 
-QString ProgressPanel::textFor(int done, int total)
+QString ProgressPanel::textFor(int done, int total, int marked)
 {
     if (total <= 0)
         return QString();
     // Cut, not rounded: 100% only when every key is done.
     const double percent = std::floor(1000.0 * done / total) / 10.0;
     const QLocale locale;
-    return tr("%1 of %2 translated (%3%)")
-        .arg(locale.toString(done), locale.toString(total), locale.toString(percent, 'f', 1));
+    const QString text = tr("%1 of %2 translated (%3%)")
+                             .arg(locale.toString(done), locale.toString(total), locale.toString(percent, 'f', 1));
+    // Purge's report counts the same way and says so too.
+    if (marked <= 0)
+        return text;
+    return tr("%1, of which %2 identical on purpose").arg(text, locale.toString(marked));
 }
 
 void ProgressPanel::refresh()
 {
-    setText(textFor(m_progress->done(), m_progress->total()));
+    setText(textFor(m_progress->done(), m_progress->total(), m_progress->marked()));
 }
 
 } // namespace quillby
