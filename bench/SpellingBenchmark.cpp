@@ -30,9 +30,9 @@ void runSpellingBenchmarks(const SyntheticJob& job50k, double load50kMs, const T
     if (!session.read(job, nullptr, language))
         die("the 50k job did not load");
     RowSpelling& spelling = session.spelling();
+    spelling.finishCheck();
     if (!spelling.checker().isOpen())
         die("the dictionary did not open");
-    spelling.finishCheck();
     if (spelling.count() == 0)
         die("the check found no mistake in random words");
 

@@ -346,9 +346,13 @@ private slots:
         JobStore store;
         RowSpelling spelling(&store, nullptr, m_words.path());
         QSignalSpy changed(&spelling, &RowSpelling::changed);
+        QSignalSpy opened(&spelling, &RowSpelling::dictionaryChanged);
         store.reset(job, rowsOf(keys));
-        QVERIFY(spelling.checker().isOpen());
+        // The dictionary is read on the check's thread: the load does not wait for it.
+        QCOMPARE(opened.size(), 1);
         QVERIFY(changed.wait());
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(spelling.checker().isOpen());
         QVERIFY(!spelling.isChecking());
         QCOMPARE(spelling.count(), 300);
         // The same as each row's check on its own: the word only, accelerators and the

@@ -27,6 +27,8 @@ QList<RowSpelling::Span> spansOf(const SpellChecker& checker, const JobRow& row)
 // check began: a copy that shares their texts.
 struct RowSpelling::Check
 {
+    QString openLanguage; // the dictionary to open first, "" for the one open
+    Result opened = Result::success();
     QList<JobRow> rows;
     QList<QList<Span>> spans;
     std::atomic<bool> cancelled{false};
@@ -60,35 +62,53 @@ void RowSpelling::reopen()
     const QString jobFile = m_store->job().TranslationFile;
     // A reload of the same job in the same language keeps the words ignored in it.
     const bool same = jobFile == m_jobFile && language == m_language && !m_language.isEmpty();
-    if (!same || !m_checker.isOpen()) {
-        m_jobFile = jobFile;
-        m_language = language;
-        m_problem.clear();
-        if (language.isEmpty()) {
-            m_checker.close();
-            m_problem = tr("Spelling is not checked: the language of the translated file is not known.");
-        } else if (const Result opened = m_checker.open(language, m_wordsFolder); !opened) {
-            m_problem = opened.error() + QLatin1Char(' ') + tr("Spelling is not checked.");
-        }
-        emit dictionaryChanged();
+    if (same && m_checker.isOpen()) {
+        checkAll();
+        return;
     }
-    checkAll();
+    m_jobFile = jobFile;
+    m_language = language;
+    m_problem.clear();
+    m_checker.close();
+    QString opening;
+    if (language.isEmpty()) {
+        m_problem = tr("Spelling is not checked: the language of the translated file is not known.");
+    } else if (SpellChecker::findDictionary(SpellChecker::dictionaryFolders(), language).isEmpty()) {
+        // Quick to find out, and said at once: the message is the checker's own.
+        m_problem = m_checker.open(language, m_wordsFolder).error() + QLatin1Char(' ') + tr("Spelling is not checked.");
+    } else {
+        // Reading a dictionary takes a while: the check's thread does it first.
+        opening = language;
+    }
+    emit dictionaryChanged();
+    startCheck(opening);
 }
 
 void RowSpelling::checkAll()
 {
+    startCheck(QString());
+}
+
+void RowSpelling::startCheck(const QString& openLanguage)
+{
     stopCheck();
     m_spans = QList<QList<Span>>(m_store->rowCount());
     m_count = 0;
-    if (!m_checker.isOpen()) {
+    if (openLanguage.isEmpty() && !m_checker.isOpen()) {
         emit changed(0);
         return;
     }
     auto check = std::make_shared<Check>();
+    check->openLanguage = openLanguage;
     check->rows = m_store->rows();
     m_check = check;
-    const SpellChecker* checker = &m_checker;
-    m_thread = QThread::create([check, checker] {
+    SpellChecker* checker = &m_checker;
+    m_thread = QThread::create([check, checker, folder = m_wordsFolder] {
+        if (!check->openLanguage.isEmpty()) {
+            check->opened = checker->open(check->openLanguage, folder);
+            if (!check->opened)
+                return;
+        }
         check->spans.resize(check->rows.size());
         for (qsizetype i = 0; i < check->rows.size(); ++i) {
             if (check->cancelled.load(std::memory_order_relaxed))
@@ -139,6 +159,11 @@ void RowSpelling::takeResults(std::shared_ptr<Check> check)
         m_count += spans.isEmpty() ? 0 : 1;
     if (check->wordsAccepted)
         recheckFlaggedRows();
+    if (!check->openLanguage.isEmpty()) {
+        if (!check->opened)
+            m_problem = check->opened.error() + QLatin1Char(' ') + tr("Spelling is not checked.");
+        emit dictionaryChanged();
+    }
     emit changed(0);
 }
 

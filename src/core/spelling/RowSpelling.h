@@ -17,8 +17,8 @@ namespace quillby {
 
 class JobStore;
 
-// The misspelled words of every key row, with the job's dictionary: the dictionary of the
-// translated file's language is opened at each load, and the whole job is checked on a
+// The misspelled words of every key row, with the job's dictionary: at each load the
+// dictionary of the translated file's language is opened and the whole job checked, both on a
 // thread of its own, so that the window shows at once; each row the store changes is checked
 // again at once. Views paint from what is found here and never check a word themselves.
 class RowSpelling : public QObject, public RowFindings
@@ -41,7 +41,8 @@ public:
     // The dictionary; ask it from any thread, change it only through this class.
     const SpellChecker& checker() const { return m_checker; }
     // The language the job is checked in ("" when it is not known), and why the check is off
-    // when it is: no language, or no dictionary for it. Both as of the last load.
+    // when it is: no language, or no dictionary for it. Both as of the last load; a dictionary
+    // that cannot be read is told once its check has ended (dictionaryChanged()).
     const QString& language() const { return m_language; }
     const QString& problem() const { return m_problem; }
 
@@ -74,7 +75,8 @@ signals:
 private:
     struct Check;
 
-    QList<Span> compute(int row) const;
+    // The whole job's check on its thread, after opening openLanguage's dictionary there.
+    void startCheck(const QString& openLanguage);
     void stopCheck();
     void takeResults(std::shared_ptr<Check> check);
     void setSpans(int row, QList<Span> spans);

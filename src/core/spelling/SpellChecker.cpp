@@ -119,25 +119,31 @@ void SpellChecker::close()
 Result SpellChecker::open(const QString& language, const QString& wordsFolder)
 {
     close();
-    const QMutexLocker locked(&m_lock);
-    m_language = language;
-    m_wordsFolder =
-        wordsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : wordsFolder;
     const QString base = findDictionary(dictionaryFolders(), language);
+    {
+        const QMutexLocker locked(&m_lock);
+        m_language = language;
+        m_wordsFolder =
+            wordsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : wordsFolder;
+    }
     if (base.isEmpty())
         return Result::failure(tr("There is no spelling dictionary for the language \"%1\".").arg(language));
 
+    // Read without the lock: it takes a while, and a closed checker has nothing to answer.
     auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
                                                QFile::encodeName(base + QStringLiteral(".dic")).constData());
     const QByteArray encoding = converterName(hunspell->get_dict_encoding());
-    m_encoder = QStringEncoder(encoding.constData());
-    m_decoder = QStringDecoder(encoding.constData());
-    if (!m_encoder.isValid() || !m_decoder.isValid())
+    QStringEncoder encoder(encoding.constData());
+    QStringDecoder decoder(encoding.constData());
+    if (!encoder.isValid() || !decoder.isValid())
         return Result::failure(tr("The spelling dictionary %1 uses the encoding %2, which this system cannot convert.")
                                    .arg(QDir::toNativeSeparators(base), QString::fromLatin1(encoding)));
+
+    const QMutexLocker locked(&m_lock);
+    m_encoder = std::move(encoder);
+    m_decoder = std::move(decoder);
     m_hunspell = std::move(hunspell);
     m_verdicts.reserve(MostVerdicts);
-
     QFile file(wordsFile());
     if (file.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
@@ -151,6 +157,18 @@ Result SpellChecker::open(const QString& language, const QString& wordsFolder)
         }
     }
     return Result::success();
+}
+
+bool SpellChecker::isOpen() const
+{
+    const QMutexLocker locked(&m_lock);
+    return m_hunspell != nullptr;
+}
+
+QString SpellChecker::language() const
+{
+    const QMutexLocker locked(&m_lock);
+    return m_language;
 }
 
 bool SpellChecker::isCorrect(const QString& word) const

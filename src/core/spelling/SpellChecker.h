@@ -19,8 +19,8 @@ namespace quillby {
 
 // One Hunspell dictionary for a language, with the user's own words for it and the words
 // ignored for the current job. Words go to and from the dictionary's own encoding here.
-// The job's check in the background and the box's underlines ask it at once: every call but
-// open() and close() may come from any thread.
+// The job's check in the background and the box's underlines ask it at once: any call may
+// come from any thread, and while one thread opens it the others find it closed.
 class SpellChecker
 {
 public:
@@ -44,8 +44,8 @@ public:
     // ("" for the program's data folder).
     Result open(const QString& language, const QString& wordsFolder = QString());
     void close();
-    bool isOpen() const { return m_hunspell != nullptr; }
-    const QString& language() const { return m_language; }
+    bool isOpen() const;
+    QString language() const;
 
     // Whether the dictionary, the user's words or the ignored ones accept word. A word the
     // dictionary's encoding cannot hold is not judged and passes.
