@@ -7,6 +7,7 @@
 #include "LoadBenchmark.h"
 #include "MemoryBenchmark.h"
 #include "RowMoveBenchmark.h"
+#include "SpellingBenchmark.h"
 #include "SyntheticJob.h"
 
 #include "ini/IniDocument.h"
@@ -174,6 +175,18 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // Only the spelling check against the load.
+    if (argc == 2 && std::strcmp(argv[1], "--spelling") == 0) {
+        const SyntheticJob job = generateJob(dir.path(), 200, kKeysPerSection);
+        const double load = medianMs([&] {
+            if (!timeOneCoreLoad(job))
+                die("the load failed");
+        });
+        report("load_50k_ms", load, "ms");
+        runSpellingBenchmarks(job, load, timeMedian, reporter);
+        return 0;
+    }
+
     // The 50,000-key job: the floor, inih against the engine, and one write.
     const SyntheticJob job = generateJob(dir.path(), 200, kKeysPerSection);
     report("job_keys_50k", double(job.keys.size()), "keys");
@@ -192,6 +205,8 @@ int main(int argc, char* argv[])
     const double load50 = runLoadBenchmarks(
         job, inih50, self.constData(), [](const std::function<void()>& work) { return medianMs(work); },
         [](const char* name, double value, const char* unit) { report(name, value, unit); });
+
+    runSpellingBenchmarks(job, load50, timeMedian, reporter);
 
     runRowMoveBenchmarks(
         job, [](const std::function<void()>& work) { return medianMs(work, 31); },

@@ -9,6 +9,7 @@
 #include "ini/TextCodec.h"
 #include "job/JobReader.h"
 #include "job/JobStore.h"
+#include "review/JobProgress.h"
 
 #include <QDir>
 #include <QFile>
@@ -329,6 +330,26 @@ private slots:
             const Result purged = PurgeTranslationFile::purge(store);
             QVERIFY2(purged.ok(), qPrintable(purged.error()));
             QUILLBY_COMPARE_BYTES(test::readBytes(translation()), test::readBytes(keyByKey));
+        }
+    }
+
+    void countsAsTheProgressPanelDoes()
+    {
+        // Keys commented out and keys with an empty original have nothing to translate: the
+        // progress counts them done, and the report must not call them untranslated.
+        for (quint32 seed = 1; seed <= 4; ++seed) {
+            QFile::remove(translation());
+            Job job;
+            job.OriginalFile = original();
+            job.TranslationFile = translation();
+            JobStore store;
+            store.reset(job, jobWithRepeats(seed));
+            const JobProgress progress(&store, nullptr);
+            PurgeTranslationFile::Counts counts;
+            const Result purged = PurgeTranslationFile::purge(store, &counts);
+            QVERIFY2(purged.ok(), qPrintable(purged.error()));
+            QCOMPARE(counts.keys, progress.total());
+            QCOMPARE(counts.untranslated, progress.total() - progress.done());
         }
     }
 };

@@ -105,20 +105,25 @@ private slots:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<int>("done");
         QTest::addColumn<int>("total");
+        QTest::addColumn<int>("marked");
         QTest::addColumn<int>("toReview");
         QTest::addColumn<int>("notInOriginal");
         QTest::addColumn<QString>("text");
         const QLocale english(QLocale::English, QLocale::UnitedStates);
-        QTest::newRow("english") << english << 1234 << 5678 << 0 << 0 << "1,234 of 5,678 translated (21.7%)";
-        QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << 1234 << 5678 << 0 << 0
+        QTest::newRow("english") << english << 1234 << 5678 << 0 << 0 << 0 << "1,234 of 5,678 translated (21.7%)";
+        QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << 1234 << 5678 << 0 << 0 << 0
                                 << "1.234 of 5.678 translated (21,7%)";
         QTest::newRow("all but one is not yet 100")
-            << english << 9999 << 10000 << 0 << 0 << "9,999 of 10,000 translated (99.9%)";
-        QTest::newRow("all") << english << 3 << 3 << 0 << 0 << "3 of 3 translated (100.0%)";
-        QTest::newRow("no keys") << english << 0 << 0 << 0 << 0 << "";
-        QTest::newRow("to review") << english << 3 << 4 << 1200 << 0 << "3 of 4 translated (75.0%), 1,200 to review";
+            << english << 9999 << 10000 << 0 << 0 << 0 << "9,999 of 10,000 translated (99.9%)";
+        QTest::newRow("all") << english << 3 << 3 << 0 << 0 << 0 << "3 of 3 translated (100.0%)";
+        QTest::newRow("no keys") << english << 0 << 0 << 0 << 0 << 0 << "";
+        QTest::newRow("marked keys are among the translated")
+            << english << 1500 << 5678 << 1234 << 0 << 0
+            << "1,500 of 5,678 translated (26.4%), of which 1,234 identical on purpose";
+        QTest::newRow("to review") << english << 3 << 4 << 0 << 1200 << 0
+                                   << "3 of 4 translated (75.0%), 1,200 to review";
         QTest::newRow("keys not in the original")
-            << english << 3 << 4 << 2 << 3
+            << english << 3 << 4 << 0 << 2 << 3
             << "3 of 4 translated (75.0%), 2 to review; 3 keys not in the original: Purge removes them";
     }
 
@@ -127,10 +132,11 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(int, done);
         QFETCH(int, total);
+        QFETCH(int, marked);
         QFETCH(int, toReview);
         QFETCH(int, notInOriginal);
         QLocale::setDefault(locale);
-        QTEST(ProgressPanel::textFor(done, total, toReview, notInOriginal), "text");
+        QTEST(ProgressPanel::textFor(done, total, marked, toReview, notInOriginal), "text");
     }
 
     void progressFollowsEditsInThePanelAndTheTree()
@@ -315,7 +321,7 @@ private slots:
         action("menIdentical")->trigger();
         QVERIFY(action("menIdentical")->isChecked());
         QCOMPARE(grid()->table()->cellAt(3, 1).foreColour, RowColours::DefaultColour);
-        QCOMPARE(panel(), s("3 of 5 translated (60.0%)"));
+        QCOMPARE(panel(), s("3 of 5 translated (60.0%), of which 1 identical on purpose"));
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes); // its format stays
         const QByteArray marks = test::readBytes(marksFile());
         QVERIFY(marks.endsWith("[General]\r\nOK=OK\r\n"));
@@ -343,9 +349,14 @@ private slots:
             return m_recorder->answer;
         });
         QCOMPARE(m_recorder->messages.size(), shown + 2); // the question and the report
+        // The report counts as the panel does, and both say how the marked key is counted.
+        QCOMPARE(m_recorder->messages.last().text,
+                 s("5 keys (2 are untranslated)\n\nKeys marked identical on purpose (1) count as translated, as in "
+                   "the progress panel."));
+        QCOMPARE(panel(), s("3 of 5 translated (60.0%), of which 1 identical on purpose"));
         QVERIFY(!tools()->changedBar()->isVisible());
         m_window->reloadJob();
-        QCOMPARE(panel(), s("3 of 5 translated (60.0%)"));
+        QCOMPARE(panel(), s("3 of 5 translated (60.0%), of which 1 identical on purpose"));
         QCOMPARE(test::readBytes(marksFile()), marks);
         QVERIFY(!tools()->changedBar()->isVisible()); // the purge was our own write
 

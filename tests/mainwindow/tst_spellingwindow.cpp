@@ -1,8 +1,14 @@
 #include "WindowTest.h"
 
+#include "ini/ProfileAccess.h"
+#include "session/JobSession.h"
+#include "session/SessionOptions.h"
+#include "spelling/RowSpelling.h"
 #include "spelling/SpellChecker.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
@@ -119,6 +125,88 @@ private slots:
         m_window->statusBar()->clearMessage();
         m_window->reloadJob();
         QCOMPARE(m_window->statusBar()->currentMessage(), QString());
+    }
+
+    void mistakesAreMarkedInTheGridFilteredAndVisitedInTurn()
+    {
+        closeWindow();
+        QVERIFY(test::writeBytes(m_job->translation(), JobFixture::translationWithLine("Title=Finestra principale",
+                                                                                       "Title=Finestra prinicpale")));
+        QVERIFY(startWindow());
+        const RowSpelling& spelling = m_window->session()->spelling();
+        QTRY_VERIFY(!spelling.isChecking());
+        QCOMPARE(spelling.spans(2), (QList<RowSpelling::Span>{{9, 10}}));
+        QVERIFY(!spelling.has(7));
+
+        // A red wave under the word in the Translation cell, and none in a cell without one.
+        auto redPixels = [this](int row) {
+            const QRect cell = grid()->visualRect(grid()->model()->index(row - 1, 1));
+            const QImage image = grid()->viewport()->grab(cell).toImage();
+            int red = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    red += image.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+            }
+            return red;
+        };
+        QVERIFY(grid()->SetRow(4));
+        QVERIFY(redPixels(2) > 10);
+        QCOMPARE(redPixels(7), 0);
+
+        // F7 goes to the next row with a mistake, round the end with a beep.
+        QVERIFY(grid()->SetRow(4));
+        m_window->findChild<QAction*>(QStringLiteral("menNextSpelling"))->trigger();
+        QCOMPARE(grid()->Row(), 2);
+        QCOMPARE(m_window->findChild<QAction*>(QStringLiteral("menNextSpelling"))->shortcut(),
+                 QKeySequence(Qt::Key_F7));
+
+        // The filter shows its row and section only; a fix on commit takes the row out.
+        m_window->findChild<QAction*>(QStringLiteral("menShowSpelling"))->trigger();
+        QCOMPARE(m_window->session()->options().filter(), RowFilter::WithSpelling);
+        QVERIFY(!grid()->isRowHidden(0) && !grid()->isRowHidden(1));
+        QVERIFY(grid()->isRowHidden(6));
+        box()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(box()->hasFocus());
+        box()->selectAll();
+        QTest::keyClicks(box(), QStringLiteral("Finestra principale"));
+        QTest::keyClick(box(), Qt::Key_Return);
+        QTRY_VERIFY(!spelling.has(2));
+        QCOMPARE(spelling.count(), 0);
+    }
+
+    void theJobsLanguageIsChosenInAMenuAndKept()
+    {
+        QMenu* menu = m_window->findChild<QMenu*>(QStringLiteral("menSpellLanguage"));
+        QVERIFY(menu);
+        QVERIFY(m_window->findChild<QMenu*>(QStringLiteral("menOptions"))->actions().last() == menu->menuAction());
+        emit menu->aboutToShow();
+        QAction* guess = m_window->findChild<QAction*>(QStringLiteral("menSpellLanguageGuess"));
+        QVERIFY(guess->isChecked());
+        QAction* german = nullptr;
+        for (QAction* item : menu->actions()) {
+            if (item->data().toString() == QStringLiteral("de_DE"))
+                german = item;
+        }
+        if (!german)
+            QSKIP("the German dictionary is not installed (scripts/install-deps.sh test)");
+        german->trigger();
+        const RowSpelling& spelling = m_window->session()->spelling();
+        QCOMPARE(spelling.language(), QStringLiteral("de_DE"));
+        QTRY_VERIFY(!spelling.isChecking());
+        QVERIFY(spelling.has(7)); // "Apri" is no German word
+        QCOMPARE(
+            ReadProfileValue(m_job->settings(), QStringLiteral("Recent Jobs"), QStringLiteral("Language1"), QString()),
+            QStringLiteral("de_DE"));
+
+        // The next start of the job checks it in German again; guessing goes back to Italian.
+        closeWindow();
+        QVERIFY(startWindow());
+        QCOMPARE(m_window->session()->spelling().language(), QStringLiteral("de_DE"));
+        m_window->findChild<QAction*>(QStringLiteral("menSpellLanguageGuess"))->trigger();
+        QCOMPARE(m_window->session()->spelling().language(), QStringLiteral("it"));
+        QCOMPARE(ReadProfileValue(m_job->settings(), QStringLiteral("Recent Jobs"), QStringLiteral("Language1"),
+                                  QStringLiteral("none")),
+                 QString());
     }
 };
 

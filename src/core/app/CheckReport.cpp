@@ -4,6 +4,7 @@
 #include "localisation/CountedPhrase.h"
 #include "session/JobFindings.h"
 #include "session/JobSession.h"
+#include "spelling/RowSpelling.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -61,6 +62,8 @@ Output run(const CommandLine& command)
     QString lastFile;
     QByteArray lastFileBytes;
     const JobFindings::FileLines fileLines = lines.get();
+    // The spelling is checked on its own thread while the lines are read.
+    session.spelling().finishCheck();
     const JobFindings::Summary summary =
         JobFindings::collect(session, fileLines, [&](const JobFindings::Finding& finding) {
             ++count;

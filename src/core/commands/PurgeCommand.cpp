@@ -10,7 +10,7 @@ void PurgeCommand::run(JobSession& session, CommandPort& port)
 {
     // The purge writes every row's shown text: what is still typed belongs in it.
     port.commitPending();
-    PurgeTranslationFile::run(session.store(), port);
+    PurgeTranslationFile::run(session.store(), port, &session.progress());
 }
 
 } // namespace quillby

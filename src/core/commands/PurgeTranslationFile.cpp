@@ -5,6 +5,7 @@
 #include "ini/IniDocument.h"
 #include "job/JobReader.h"
 #include "job/JobStore.h"
+#include "review/JobProgress.h"
 #include "session/CommandHost.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ Result purge(JobStore& store, Counts* counts)
             else if (text != inFile[i])
                 rewrite.overwrites.append({number, text});
             ++counted.keys;
-            if (text == row.original)
+            if (text == row.original && row.needsTranslation())
                 ++counted.untranslated;
         }
         return Result::success();
@@ -71,7 +72,7 @@ Result purge(JobStore& store, Counts* counts)
     return Result::success();
 }
 
-void run(JobStore& store, CommandHost& host)
+void run(JobStore& store, CommandHost& host, const JobProgress* progress)
 {
     const QString question =
         QCoreApplication::translate("PurgeTranslationFile", "Purge translation file?\n\n%1\n%2", "PurgeQuestion")
@@ -94,10 +95,24 @@ void run(JobStore& store, CommandHost& host)
                   caption(), CommandHost::Icon::Critical);
         return;
     }
-    host.tell(QCoreApplication::translate("PurgeTranslationFile", "%1 keys (%2 are untranslated)", "PurgeDone")
-                  .arg(counts.keys)
-                  .arg(counts.untranslated),
-              QString(), CommandHost::Icon::Information);
+    // The progress panel's count, once the purge's rows are in it: the two always agree.
+    int marked = 0;
+    if (progress) {
+        counts.keys = progress->total();
+        counts.untranslated = progress->total() - progress->done();
+        marked = progress->marked();
+    }
+    QString report = QCoreApplication::translate("PurgeTranslationFile", "%1 keys (%2 are untranslated)", "PurgeDone")
+                         .arg(counts.keys)
+                         .arg(counts.untranslated);
+    if (marked > 0)
+        report += QLatin1String("\n\n") +
+                  QCoreApplication::translate("PurgeTranslationFile",
+                                              "Keys marked identical on purpose (%1) count as translated, as in the "
+                                              "progress panel.",
+                                              "PurgeMarkedCount")
+                      .arg(marked);
+    host.tell(report, QString(), CommandHost::Icon::Information);
 }
 
 } // namespace quillby::PurgeTranslationFile

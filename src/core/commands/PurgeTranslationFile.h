@@ -7,6 +7,7 @@
 namespace quillby {
 
 class CommandHost;
+class JobProgress;
 class JobStore;
 
 // Rebuilds the translated file from the job's rows, so that it holds exactly the original's
@@ -24,14 +25,18 @@ namespace PurgeTranslationFile {
 struct Counts
 {
     int keys = 0;
-    int untranslated = 0; // keys whose shown translation equals their original
+    // Keys whose shown translation equals their original, except those with nothing to
+    // translate (a key commented out, an empty original), as the progress counts them.
+    int untranslated = 0;
 };
 
 Result purge(JobStore& store, Counts* counts = nullptr);
 
 // The command: asks first, rebuilds under the busy pointer, then reports the counts, or
-// why the file was left as it was.
-void run(JobStore& store, CommandHost& host);
+// why the file was left as it was. With the job's progress, the counts are the progress
+// panel's (keys marked identical on purpose count as translated, and the report says how
+// many there are).
+void run(JobStore& store, CommandHost& host, const JobProgress* progress = nullptr);
 
 QString caption();
 

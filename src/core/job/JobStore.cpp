@@ -27,11 +27,12 @@ JobStore::~JobStore()
     m_writer.reset();
 }
 
-void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode)
+void JobStore::reset(const Job& job, QList<JobRow> rows, bool safeMode, const QString& targetLanguage)
 {
     // Commits still waiting belong to the rows about to go.
     finishWrites();
     m_job = job;
+    m_targetLanguage = targetLanguage;
     m_rows = std::move(rows);
     m_safeMode = safeMode;
     if (const QString overlap = JobOverlap::translationProblem(job); !overlap.isEmpty()) {
@@ -239,6 +240,14 @@ bool JobStore::finishWrites(int timeoutMs)
         if (!m_writer->hasWork())
             return true;
     }
+}
+
+void JobStore::setTargetLanguage(const QString& language)
+{
+    if (language == m_targetLanguage)
+        return;
+    m_targetLanguage = language;
+    emit targetLanguageChanged();
 }
 
 void JobStore::countRow(const JobRow& row, int sign)

@@ -76,7 +76,9 @@ public:
     // Replaces the whole job; emits rowsReset(). safeMode: the rows were read the literal way,
     // and writes change the lines that way finds. A job whose translated file is its original
     // or its reference is read-only: every write is refused.
-    void reset(const Job& job, QList<JobRow> rows, bool safeMode = false);
+    // targetLanguage: the translated file's language as chosen for the job ("it", "de_DE"),
+    // or "" to guess it from the file.
+    void reset(const Job& job, QList<JobRow> rows, bool safeMode = false, const QString& targetLanguage = QString());
     bool safeMode() const { return m_safeMode; }
     // The load's parse of the translated file and the bytes it was made from: the first write
     // uses it while the file still holds those bytes.
@@ -87,6 +89,11 @@ public:
     bool hasJob() const { return m_hasJob; }
 
     const Job& job() const { return m_job; }
+    // The language chosen for the job's translated file; "" when none is (see
+    // TargetLanguage::ofJob for the language it is in).
+    const QString& targetLanguage() const { return m_targetLanguage; }
+    // Emits targetLanguageChanged() when it is another.
+    void setTargetLanguage(const QString& language);
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     bool isRow(int row) const { return row >= 1 && row <= rowCount(); }
     bool isKeyRow(int row) const { return isRow(row) && m_rows[row - 1].isKey(); }
@@ -153,6 +160,7 @@ public:
 
 signals:
     void rowsReset();
+    void targetLanguageChanged();
     // A row's translation, state or error changed.
     void rowChanged(int row);
     // After each successful write (one edit, one batch, one rewrite) that changed rows, with
@@ -194,6 +202,7 @@ private:
     void countRow(const JobRow& row, int sign);
 
     Job m_job;
+    QString m_targetLanguage;
     QList<JobRow> m_rows;
     int m_keyRows = 0;
     QList<QPair<int, WriteCheck>> m_writeChecks;

@@ -49,14 +49,17 @@ RecentJobs RecentJobs::read(const QString& settingsFile)
         job.OriginalFile = settings.value(Section, keyOf("Original", i)).value_or(QString());
         job.TranslationFile = settings.value(Section, keyOf("Trans", i)).value_or(QString());
         job.ReferenceFile = settings.value(Section, keyOf("Alt", i)).value_or(QString());
+        const QString language = settings.value(Section, keyOf("Language", i)).value_or(QString()).trimmed();
         // A hand-edited list may have gaps or repeats; neither makes an item.
         if (!Job::isChosen(job.OriginalFile) || !Job::isChosen(job.TranslationFile))
             continue;
         if (!Job::isChosen(job.ReferenceFile))
             job.ReferenceFile = Job::unchosenPath();
         if (std::none_of(recent.m_jobs.cbegin(), recent.m_jobs.cend(),
-                         [&job](const Job& kept) { return sameJob(kept, job); }))
+                         [&job](const Job& kept) { return sameJob(kept, job); })) {
             recent.m_jobs.append(job);
+            recent.m_languages.append(language);
+        }
     }
     return recent;
 }
@@ -72,6 +75,12 @@ Result RecentJobs::write(const QString& settingsFile) const
                 if (Result done = document.setValue(Section, keyOf(name, i), path); !done)
                     return done;
             }
+            // A job without a chosen language adds no line.
+            const QString language = m_languages.value(i);
+            if (language.isEmpty() && !document.value(Section, keyOf("Language", i)))
+                continue;
+            if (Result done = document.setValue(Section, keyOf("Language", i), language); !done)
+                return done;
         }
         return Result::success();
     });
@@ -82,10 +91,39 @@ void RecentJobs::add(const Job& job)
     if (!Job::isChosen(job.OriginalFile) || !Job::isChosen(job.TranslationFile))
         return;
     const Job kept{absolute(job.OriginalFile), absolute(job.TranslationFile), absolute(job.ReferenceFile)};
-    m_jobs.removeIf([&kept](const Job& other) { return sameJob(other, kept); });
+    // The language goes with the translated file, whichever job it was chosen in.
+    const QString chosen = language(kept.TranslationFile);
+    for (qsizetype i = m_jobs.size() - 1; i >= 0; --i) {
+        if (sameJob(m_jobs[i], kept)) {
+            m_jobs.removeAt(i);
+            m_languages.removeAt(i);
+        }
+    }
     m_jobs.prepend(kept);
-    while (m_jobs.size() > Capacity)
+    m_languages.prepend(chosen);
+    while (m_jobs.size() > Capacity) {
         m_jobs.removeLast();
+        m_languages.removeLast();
+    }
+}
+
+QString RecentJobs::language(const QString& translatedFile) const
+{
+    const QString path = absolute(translatedFile);
+    for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        if (m_jobs[i].TranslationFile == path && !m_languages[i].isEmpty())
+            return m_languages[i];
+    }
+    return QString();
+}
+
+void RecentJobs::setLanguage(const QString& translatedFile, const QString& language)
+{
+    const QString path = absolute(translatedFile);
+    for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        if (m_jobs[i].TranslationFile == path)
+            m_languages[i] = language;
+    }
 }
 
 QString RecentJobs::caption(const Job& job)

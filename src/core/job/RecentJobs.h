@@ -5,11 +5,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace quillby {
 
 // The last jobs loaded, newest first, kept in the settings file so that File → Recent Jobs
-// can offer them again at the next start.
+// can offer them again at the next start, each with the language chosen for its translated
+// file (for spelling), when one was.
 class RecentJobs
 {
 public:
@@ -25,6 +27,12 @@ public:
     void add(const Job& job);
     const QList<Job>& jobs() const { return m_jobs; }
 
+    // The language chosen for a translated file ("it_IT"), "" when none was or the file is not
+    // among the jobs.
+    QString language(const QString& translatedFile) const;
+    // Chooses it for each job with that translated file; "" to guess it again.
+    void setLanguage(const QString& translatedFile, const QString& language);
+
     // How a menu names a job: the translated file, then the original it comes from.
     static QString caption(const Job& job);
     // All three paths, for the item's tip.
@@ -32,6 +40,7 @@ public:
 
 private:
     QList<Job> m_jobs;
+    QStringList m_languages; // by job
 };
 
 } // namespace quillby

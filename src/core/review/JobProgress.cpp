@@ -48,6 +48,7 @@ void JobProgress::recount()
     m_sections.fill(Counts(), count);
     m_done = 0;
     m_total = 0;
+    m_marked = 0;
     int section = 0;
     for (int row = 1; row <= count; ++row) {
         const JobRow& r = m_store->row(row);
@@ -62,6 +63,8 @@ void JobProgress::recount()
         ++m_total;
         if (done != NotDone)
             ++m_done;
+        if (done == Marked)
+            ++m_marked;
         if (section != 0) {
             ++m_sections[section - 1].total;
             if (done != NotDone)
@@ -82,6 +85,7 @@ void JobProgress::refreshRow(int row)
     m_rowDone[row - 1] = done;
     const int delta = (done != NotDone) - (was != NotDone);
     m_done += delta;
+    m_marked += (done == Marked) - (was == Marked);
     const int section = m_sectionOf[row - 1];
     if (section != 0)
         m_sections[section - 1].done += delta;

@@ -20,6 +20,8 @@ public:
 
     int done() const { return m_done; }
     int total() const { return m_total; }
+    // Key rows counted as done because they are marked identical on purpose.
+    int marked() const { return m_marked; }
     // A key row that is translated, or marked while it equals its original.
     bool isDone(int row) const;
     bool isMarked(int row) const;
@@ -55,6 +57,7 @@ private:
     QList<Counts> m_sections;      // by row - 1, used at section rows
     int m_done = 0;
     int m_total = 0;
+    int m_marked = 0;
 };
 
 } // namespace quillby

@@ -1,6 +1,7 @@
 #include "review/RowFilter.h"
 
 #include "job/JobStore.h"
+#include "review/FlaggedRows.h"
 #include "review/JobProgress.h"
 #include "review/OriginalChanges.h"
 #include "review/RowWarnings.h"
@@ -8,11 +9,12 @@
 namespace quillby {
 
 RowFilter::RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings,
-                     const OriginalChanges* changes)
+                     const OriginalChanges* changes, const FlaggedRows* spelling)
     : m_store(store)
     , m_progress(progress)
     , m_warnings(warnings)
     , m_changes(changes)
+    , m_spelling(spelling)
 {}
 
 bool RowFilter::keyRowPasses(Mode mode, int row) const
@@ -32,6 +34,8 @@ bool RowFilter::keyRowPasses(Mode mode, int row) const
         return m_warnings.has(row);
     case OriginalChanged:
         return m_changes && m_changes->has(row);
+    case WithSpelling:
+        return m_spelling && m_spelling->has(row);
     }
     return false;
 }

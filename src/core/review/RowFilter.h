@@ -7,6 +7,7 @@ namespace quillby {
 class JobProgress;
 class JobStore;
 class OriginalChanges;
+class FlaggedRows;
 class RowWarnings;
 
 // Which rows a view shows. Rows that do not pass are hidden, never removed: row numbers
@@ -21,11 +22,13 @@ public:
         EditedThisRun,   // key rows written (or whose write failed) since the job was loaded
         WithWarnings,    // key rows that a check warns about
         OriginalChanged, // key rows whose original changed since they were translated
+        WithSpelling,    // key rows with a misspelled word
     };
 
-    // changes: the rows whose original changed; without it no row has.
+    // changes: the rows whose original changed; spelling: the rows with misspelled words.
+    // Without one, no row passes its filter.
     RowFilter(const JobStore& store, const JobProgress& progress, const RowWarnings& warnings,
-              const OriginalChanges* changes = nullptr);
+              const OriginalChanges* changes = nullptr, const FlaggedRows* spelling = nullptr);
 
     bool keyRowPasses(Mode mode, int row) const;
     // Whether each row shows, by row - 1.
@@ -39,6 +42,7 @@ private:
     const JobProgress& m_progress;
     const RowWarnings& m_warnings;
     const OriginalChanges* m_changes; // not owned
+    const FlaggedRows* m_spelling;    // not owned
 };
 
 } // namespace quillby

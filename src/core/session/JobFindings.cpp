@@ -9,9 +9,7 @@
 #include "review/RowWarnings.h"
 #include "review/TranslationCheck.h"
 #include "session/JobSession.h"
-#include "spelling/MisspelledWords.h"
-#include "spelling/SpellChecker.h"
-#include "spelling/TargetLanguage.h"
+#include "spelling/RowSpelling.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -143,9 +141,7 @@ Summary collect(const JobSession& session, const FileLines& lines, const std::fu
     QList<bool> inOriginal(keys.size(), false);
 
     // Spelling, as the window checks it, where a dictionary for the job's language is installed.
-    SpellChecker speller;
-    if (const QString language = TargetLanguage::ofJob(store); !language.isEmpty())
-        static_cast<void>(speller.open(language));
+    const RowSpelling& speller = session.spelling();
     const QString spelling = QStringLiteral("spelling");
 
     // Shared by every finding, so that a job with many of them copies none.
@@ -186,12 +182,10 @@ Summary collect(const JobSession& session, const FileLines& lines, const std::fu
                 found(finding);
             }
         }
-        if (!speller.isOpen() || !target.isTranslated())
-            continue;
-        for (const TextWord& word : MisspelledWords::find(speller, target.translation, target.original)) {
+        for (const RowSpelling::Span& span : speller.spans(row)) {
             finding.check = spelling;
-            finding.text =
-                tr("\"%1\" is not in the %2 dictionary", "FindingMisspelled").arg(word.word, speller.language());
+            const QString word = target.shownTranslation().mid(span.start, span.length).remove(QLatin1Char('&'));
+            finding.text = tr("\"%1\" is not in the %2 dictionary", "FindingMisspelled").arg(word, speller.language());
             found(finding);
         }
     }

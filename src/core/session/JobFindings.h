@@ -67,8 +67,9 @@ FileLines indexLines(const Job& job);
 // The names of the checks, in the order findings of one key come.
 QStringList checkNames();
 
-// Every finding of the session's loaded job, in turn: the warnings of each translated key,
-// keys not translated yet, and keys of the translated file that the original does not have.
+// Every finding of the session's loaded job, in turn: the warnings and misspelled words of
+// each translated key (the spelling as far as its check has come: finish it first), keys not
+// translated yet, and keys of the translated file that the original does not have.
 // Findings are passed on, not kept, since a large job that is barely begun has one per key.
 Summary collect(const JobSession& session, const FileLines& lines, const std::function<void(const Finding&)>& found);
 

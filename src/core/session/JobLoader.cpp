@@ -2,6 +2,7 @@
 
 #include "ini/AtomicFile.h"
 #include "ini/ProfileAccess.h"
+#include "job/RecentJobs.h"
 #include "review/IdenticalMarks.h"
 #include "session/JobSession.h"
 #include "session/LoadWindow.h"
@@ -27,7 +28,11 @@ bool load(const Job& job, const Options& options, JobSession& session, LoadWindo
     }
     if (!options.settingsFile.isEmpty())
         AtomicFile::removeStaleTemporaries(options.settingsFile);
-    if (!session.read(job, options.problems, [&window](int percent) { window.whileReading(percent); }))
+    // The language chosen for the translated file is kept with the recent jobs.
+    const QString language = options.settingsFile.isEmpty()
+                                 ? QString()
+                                 : RecentJobs::read(options.settingsFile).language(job.TranslationFile);
+    if (!session.read(job, options.problems, language, [&window](int percent) { window.whileReading(percent); }))
         return false;
     const JobStore& store = session.store();
     const int rows = store.rowCount();

@@ -15,7 +15,7 @@ namespace JobLoader {
 
 struct Options
 {
-    QString settingsFile;            // where the bookmark is read
+    QString settingsFile;            // where the bookmark and the job's language are read
     QStringList* problems = nullptr; // receives sentences on files that could not be used
 };
 

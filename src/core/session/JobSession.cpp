@@ -14,6 +14,7 @@
 #include "session/JobMemory.h"
 #include "session/RecoveryKeeper.h"
 #include "session/SessionOptions.h"
+#include "spelling/RowSpelling.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +38,7 @@ JobSession::JobSession(QObject* parent)
     });
     m_progress = new JobProgress(m_store, &m_marks, this);
     m_warnings = new RowWarnings(m_store, this);
+    m_spelling = new RowSpelling(m_store, this);
     m_history = new EditHistory(m_store, this);
     m_detector = new FileChangeDetector(this);
     m_recovery = new RecoveryKeeper(m_store, this);
@@ -68,7 +70,8 @@ JobSession::JobSession(QObject* parent)
 
 JobSession::~JobSession() = default;
 
-bool JobSession::read(const Job& job, QStringList* problems, const std::function<void(int percent)>& whileReading)
+bool JobSession::read(const Job& job, QStringList* problems, const QString& targetLanguage,
+                      const std::function<void(int percent)>& whileReading)
 {
     // The file is read as our own commits left it.
     m_store->finishWrites();
@@ -89,7 +92,7 @@ bool JobSession::read(const Job& job, QStringList* problems, const std::function
         *problems = outcome.problems;
     if (!outcome.originalFound)
         return false;
-    m_store->reset(job, std::move(outcome.rows), m_options->safeMode());
+    m_store->reset(job, std::move(outcome.rows), m_options->safeMode(), targetLanguage);
     if (outcome.translationDocument)
         m_store->adoptTranslationParse(std::move(outcome.translationBytes), std::move(*outcome.translationDocument));
     if (problems && !m_store->readOnlyReason().isEmpty())
@@ -147,7 +150,8 @@ QString JobSession::noteOf(int row, bool translationCell) const
 
 bool JobSession::passesFilter(int row) const
 {
-    return RowFilter(*m_store, *m_progress, *m_warnings, m_originalChanges).keyRowPasses(m_options->filter(), row);
+    return RowFilter(*m_store, *m_progress, *m_warnings, m_originalChanges, m_spelling)
+        .keyRowPasses(m_options->filter(), row);
 }
 
 int JobSession::nextKeyRowShown(int row) const

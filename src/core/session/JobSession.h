@@ -20,17 +20,19 @@ class JobProgress;
 class MemoryService;
 class OriginalChanges;
 class RecoveryKeeper;
+class RowSpelling;
 class RowWarnings;
 class SessionOptions;
 
 // One job being edited: the store with its rows, and everything kept about them (the marks
-// of keys identical on purpose, the progress counts, the checks' warnings, the undo history,
-// the watch on the job's files) together with the session's options. It is the one owner of
+// of keys identical on purpose, the progress counts, the checks' warnings, the spelling
+// mistakes, the undo history, the watch on the job's files) together with the session's
+// options. It is the one owner of
 // a row's state: views and rules read rows here and change them only through the store,
 // whose writes it checks against other programs' changes.
 //
 // When the store's rows change, the session brings every part up to date in a fixed order
-// (marks, counts, warnings, history, file watch) and only then tells its own listeners, so
+// (marks, counts, warnings, spelling, history, file watch) and only then tells its own listeners, so
 // that a view never sees a row whose counts or warnings are not yet known.
 class JobSession : public QObject
 {
@@ -46,6 +48,8 @@ public:
     const SessionOptions& options() const { return *m_options; }
     const JobProgress& progress() const { return *m_progress; }
     const RowWarnings& warnings() const { return *m_warnings; }
+    RowSpelling& spelling() { return *m_spelling; }
+    const RowSpelling& spelling() const { return *m_spelling; }
     EditHistory& history() { return *m_history; }
     FileChangeDetector& detector() { return *m_detector; }
     RecoveryKeeper& recovery() { return *m_recovery; }
@@ -68,9 +72,10 @@ public:
 
     // Reads the job's files (the literal way in safe mode) and makes them the session's rows.
     // Returns false, changing nothing, when the original does not exist; problems receives
-    // sentences on the files that could not be used.
-    // whileReading, when given, is called on this thread while another reads the files.
-    bool read(const Job& job, QStringList* problems = nullptr,
+    // sentences on the files that could not be used. targetLanguage: the language chosen for
+    // the translated file, "" to guess it. whileReading, when given, is called on this thread
+    // while another reads the files.
+    bool read(const Job& job, QStringList* problems = nullptr, const QString& targetLanguage = QString(),
               const std::function<void(int percent)>& whileReading = {});
 
     // A key row that is translated, or marked while it equals its original.
@@ -123,6 +128,7 @@ private:
     IdenticalMarks m_marks;
     JobProgress* m_progress = nullptr;
     RowWarnings* m_warnings = nullptr;
+    RowSpelling* m_spelling = nullptr;
     EditHistory* m_history = nullptr;
     FileChangeDetector* m_detector = nullptr;
     RecoveryKeeper* m_recovery = nullptr;

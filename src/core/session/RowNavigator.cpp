@@ -6,6 +6,7 @@
 #include "session/CommandHost.h"
 #include "session/EditorPort.h"
 #include "session/JobSession.h"
+#include "spelling/RowSpelling.h"
 
 namespace quillby {
 
@@ -43,6 +44,16 @@ void RowNavigator::goToChangedOriginal()
     goTo(RowStepper::next(m_editor.currentRow(), m_session.store().rowCount(), true, [this](int row) {
         return m_session.passesFilter(row) && m_session.originalChanges().has(row);
     }));
+}
+
+} // namespace quillby
+
+namespace quillby {
+
+void RowNavigator::goToSpellingMistake()
+{
+    goTo(RowStepper::next(m_editor.currentRow(), m_session.store().rowCount(), true,
+                          [this](int row) { return m_session.passesFilter(row) && m_session.spelling().has(row); }));
 }
 
 } // namespace quillby

@@ -10,7 +10,7 @@ class JobSession;
 
 // Going to the next row that needs the translator, round the ends of the job with a beep:
 // the next or previous untranslated key (neither translated nor marked identical on
-// purpose), the next key with a warning, or a row found otherwise (an undo's row). Rows that
+// purpose), the next key with a warning or a misspelled word, or a row found otherwise (an undo's row). Rows that
 // the filter hides are passed over.
 class RowNavigator
 {
@@ -22,6 +22,7 @@ public:
     void goToWarning();
     // The next key row whose original changed since it was translated.
     void goToChangedOriginal();
+    void goToSpellingMistake();
     // Makes a found row current; beeps when none was found or the search went round.
     void goTo(const RowStepper::Found& found);
 

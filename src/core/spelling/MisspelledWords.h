@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace quillby {
 
 class SpellChecker;
@@ -26,6 +28,9 @@ QList<TextWord> words(QStringView text);
 // The words of translation that the checker rejects and that the original does not hold
 // (names and terms often stay as they are).
 QList<TextWord> find(const SpellChecker& checker, QStringView translation, QStringView original);
+// The same, each word passed on as it is found, for a whole job's check.
+void forEachMisspelled(const SpellChecker& checker, QStringView translation, QStringView original,
+                       const std::function<void(const TextWord&)>& found);
 
 } // namespace MisspelledWords
 } // namespace quillby

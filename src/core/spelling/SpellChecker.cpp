@@ -33,6 +33,10 @@ QByteArray converterName(const std::string& encoding)
     return name.isEmpty() ? QByteArray("ISO-8859-1") : name;
 }
 
+// Words enough for the vocabulary of any real job; a file of random letters must not fill
+// the memory with verdicts.
+constexpr qsizetype MostVerdicts = 50000;
+
 } // namespace
 
 SpellChecker::SpellChecker() = default;
@@ -85,8 +89,26 @@ QString SpellChecker::findDictionary(const QStringList& folders, const QString& 
     return QString();
 }
 
+QStringList SpellChecker::installedLanguages(const QStringList& folders)
+{
+    QStringList languages;
+    for (const QString& folder : folders) {
+        const QStringList affs = QDir(folder).entryList({QStringLiteral("*.aff")}, QDir::Files);
+        for (const QString& aff : affs) {
+            const QString name = aff.chopped(4);
+            // Hyphenation patterns and thesauri share the folders, under names no language has.
+            if (!languages.contains(name) && hasDictionary(folder + QLatin1Char('/') + name) &&
+                !name.contains(QLatin1Char('-')) && !name.startsWith(QLatin1String("hyph")))
+                languages << name;
+        }
+    }
+    languages.sort();
+    return languages;
+}
+
 void SpellChecker::close()
 {
+    const QMutexLocker locked(&m_lock);
     m_hunspell.reset();
     m_verdicts.clear();
     m_words.clear();
@@ -97,25 +119,33 @@ void SpellChecker::close()
 Result SpellChecker::open(const QString& language, const QString& wordsFolder)
 {
     close();
-    m_language = language;
-    m_wordsFolder =
-        wordsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : wordsFolder;
     const QString base = findDictionary(dictionaryFolders(), language);
+    {
+        const QMutexLocker locked(&m_lock);
+        m_language = language;
+        m_wordsFolder =
+            wordsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : wordsFolder;
+    }
     if (base.isEmpty())
         return Result::failure(
             tr("There is no spelling dictionary for the language \"%1\".", "SpellingNoDictionary").arg(language));
 
+    // Read without the lock: it takes a while, and a closed checker has nothing to answer.
     auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
                                                QFile::encodeName(base + QStringLiteral(".dic")).constData());
     const QByteArray encoding = converterName(hunspell->get_dict_encoding());
-    m_encoder = QStringEncoder(encoding.constData());
-    m_decoder = QStringDecoder(encoding.constData());
-    if (!m_encoder.isValid() || !m_decoder.isValid())
+    QStringEncoder encoder(encoding.constData());
+    QStringDecoder decoder(encoding.constData());
+    if (!encoder.isValid() || !decoder.isValid())
         return Result::failure(
             tr("The spelling dictionary %1 uses the encoding %2, which this system cannot convert.", "SpellingEncoding")
                 .arg(QDir::toNativeSeparators(base), QString::fromLatin1(encoding)));
-    m_hunspell = std::move(hunspell);
 
+    const QMutexLocker locked(&m_lock);
+    m_encoder = std::move(encoder);
+    m_decoder = std::move(decoder);
+    m_hunspell = std::move(hunspell);
+    m_verdicts.reserve(MostVerdicts);
     QFile file(wordsFile());
     if (file.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
@@ -131,8 +161,21 @@ Result SpellChecker::open(const QString& language, const QString& wordsFolder)
     return Result::success();
 }
 
+bool SpellChecker::isOpen() const
+{
+    const QMutexLocker locked(&m_lock);
+    return m_hunspell != nullptr;
+}
+
+QString SpellChecker::language() const
+{
+    const QMutexLocker locked(&m_lock);
+    return m_language;
+}
+
 bool SpellChecker::isCorrect(const QString& word) const
 {
+    const QMutexLocker locked(&m_lock);
     if (!m_hunspell || word.isEmpty() || m_ignored.contains(word))
         return true;
     // A job says the same words again and again; the dictionary is asked once for each.
@@ -140,12 +183,17 @@ bool SpellChecker::isCorrect(const QString& word) const
         return *known;
     const auto bytes = toDictionary(word);
     const bool correct = !bytes || m_hunspell->spell(*bytes);
+    if (m_verdicts.size() >= MostVerdicts) {
+        m_verdicts.clear();
+        m_verdicts.reserve(MostVerdicts);
+    }
     m_verdicts.insert(word, correct);
     return correct;
 }
 
 QStringList SpellChecker::suggestions(const QString& word, int most) const
 {
+    const QMutexLocker locked(&m_lock);
     QStringList found;
     if (!m_hunspell)
         return found;
@@ -163,6 +211,7 @@ QStringList SpellChecker::suggestions(const QString& word, int most) const
 
 Result SpellChecker::addToDictionary(const QString& word)
 {
+    const QMutexLocker locked(&m_lock);
     if (!m_hunspell || word.isEmpty() || m_words.contains(word))
         return Result::success();
     if (const auto bytes = toDictionary(word))
@@ -175,14 +224,23 @@ Result SpellChecker::addToDictionary(const QString& word)
     return AtomicFile::write(wordsFile(), m_words.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
+void SpellChecker::ignore(const QString& word)
+{
+    const QMutexLocker locked(&m_lock);
+    m_ignored.insert(word);
+}
+
 std::optional<std::string> SpellChecker::toDictionary(const QString& word) const
 {
-    const QByteArray bytes = m_encoder.encode(word);
+    // Straight into the string: a short word then needs no allocation at all.
+    std::string bytes(size_t(m_encoder.requiredSpace(word.size())), '\0');
+    const char* end = m_encoder.appendToBuffer(bytes.data(), word);
     if (m_encoder.hasError()) {
         m_encoder.resetState();
         return std::nullopt;
     }
-    return bytes.toStdString();
+    bytes.resize(size_t(end - bytes.data()));
+    return bytes;
 }
 
 QString SpellChecker::wordsFile() const

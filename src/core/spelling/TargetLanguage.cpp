@@ -45,6 +45,8 @@ QString guess(const QString& translatedPath, const QString& languageValue)
 
 QString ofJob(const JobStore& store)
 {
+    if (!store.targetLanguage().isEmpty())
+        return store.targetLanguage();
     QString value;
     for (const JobRow& row : store.rows()) {
         if (row.isKey() && row.key.trimmed().compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) == 0) {

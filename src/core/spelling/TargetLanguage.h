@@ -14,7 +14,8 @@ namespace quillby::TargetLanguage {
 // "" when neither tells.
 QString guess(const QString& translatedPath, const QString& languageValue = QString());
 
-// The language of the job's translated file: its LANGUAGE= key among the rows, else its name.
+// The language of the job's translated file: the one chosen for the job when there is one
+// (JobStore::targetLanguage), else its LANGUAGE= key among the rows, else its name.
 QString ofJob(const JobStore& store);
 
 // The language of the job's reference file, guessed as ofJob guesses the translated file's:

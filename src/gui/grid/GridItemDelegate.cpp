@@ -52,6 +52,7 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (cell.fontMetrics.horizontalAdvance(text) > textRect.width())
         text = cell.fontMetrics.elidedText(text, cell.textElideMode, textRect.width());
     painter->drawText(textRect, int(cell.displayAlignment) | Qt::TextSingleLine, text);
+    paintOverText(painter, cell, index, textRect, text);
 
     if (cell.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;

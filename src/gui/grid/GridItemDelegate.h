@@ -26,6 +26,11 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
+    // Paints over a cell's text once it is drawn, in the text's pen and font: shown is what
+    // was drawn in textRect, cell.text or its elided start.
+    virtual void paintOverText(QPainter* /*painter*/, const QStyleOptionViewItem& /*cell*/,
+                               const QModelIndex& /*index*/, const QRect& /*textRect*/, const QString& /*shown*/) const
+    {}
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:

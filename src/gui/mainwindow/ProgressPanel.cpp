@@ -24,7 +24,7 @@ ProgressPanel::ProgressPanel(const JobProgress* progress, QWidget* parent, const
     refresh();
 }
 
-QString ProgressPanel::textFor(int done, int total, int toReview, int notInOriginal)
+QString ProgressPanel::textFor(int done, int total, int marked, int toReview, int notInOriginal)
 {
     if (total <= 0)
         return QString();
@@ -33,6 +33,9 @@ QString ProgressPanel::textFor(int done, int total, int toReview, int notInOrigi
     const QLocale locale;
     QString text = tr("%1 of %2 translated (%3%)", "ProgressText")
                        .arg(locale.toString(done), locale.toString(total), locale.toString(percent, 'f', 1));
+    // Purge's report counts the same way and says so too.
+    if (marked > 0)
+        text = tr("%1, of which %2 identical on purpose", "ProgressMarked").arg(text, locale.toString(marked));
     if (toReview > 0)
         text += countedText("ProgressPanel", ", %Ln to review", "ProgressToReview", toReview);
     if (notInOriginal > 0)
@@ -53,7 +56,8 @@ void ProgressPanel::setNotInOriginal(int keys)
 void ProgressPanel::refresh()
 {
     setAccessibleName(tr("Progress", "ProgressName"));
-    setText(textFor(m_progress->done(), m_progress->total(), m_changes ? m_changes->count() : 0, m_notInOriginal));
+    setText(textFor(m_progress->done(), m_progress->total(), m_progress->marked(), m_changes ? m_changes->count() : 0,
+                    m_notInOriginal));
 }
 
 void ProgressPanel::changeEvent(QEvent* event)

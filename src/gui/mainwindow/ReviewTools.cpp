@@ -7,7 +7,7 @@
 #include "mainwindow/ProgressPanel.h"
 #include "mainwindow/RowEditing.h"
 #include "mainwindow/SectionProgressDelegate.h"
-#include "mainwindow/WarningMarkDelegate.h"
+#include "mainwindow/SpellingMarkDelegate.h"
 #include "models/SectionTree.h"
 #include "review/EditHistory.h"
 #include "review/JobProgress.h"
@@ -18,6 +18,7 @@
 #include "session/RowNavigator.h"
 #include "session/SessionOptions.h"
 #include "session/UndoController.h"
+#include "spelling/RowSpelling.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -64,12 +65,15 @@ ReviewTools::ReviewTools(const Controls& controls, JobSession& session, RowEditi
 
     QAbstractItemDelegate* plain = controls.grid->itemDelegate();
     controls.grid->setItemDelegate(
-        new WarningMarkDelegate(controls.grid, &session.warnings(), &session.originalChanges()));
+        new SpellingMarkDelegate(controls.grid, &session.warnings(), &session.spelling(), &session.originalChanges()));
     delete plain;
     connect(&session.warnings(), &RowWarnings::changed, this, [this](int row) {
         if (row == 0)
             m_controls.grid->viewport()->update();
     });
+    // The job's spelling is found after the load, on a thread of its own: its rows join the
+    // filter as it comes.
+    connect(&session.spelling(), &RowSpelling::changed, this, &ReviewTools::spellingChanged);
 
     connect(controls.grid, &Grid::RowColChange, this, &ReviewTools::currentRowChanged);
     buildMenu(controls.editMenu);
@@ -113,6 +117,9 @@ void ReviewTools::buildMenu(QMenu* edit)
     QAction* changedOriginal = addItem(edit, "menNextChangedOriginal", QStringLiteral("Next Changed Original"),
                                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)});
     connect(changedOriginal, &QAction::triggered, this, &ReviewTools::goToChangedOriginal);
+    QAction* spelling =
+        addItem(edit, "menNextSpelling", QStringLiteral("Next Spelling Mistake"), {QKeySequence(Qt::Key_F7)});
+    connect(spelling, &QAction::triggered, this, &ReviewTools::goToSpellingMistake);
 
     separator("menSepCopy");
     QAction* original =
@@ -137,8 +144,9 @@ void ReviewTools::buildMenu(QMenu* edit)
         {"menShowEdited", QStringLiteral("Rows Edited in This Run")},
         {"menShowWarnings", QStringLiteral("Rows with Warnings")},
         {"menShowChangedOriginals", QStringLiteral("Rows with Changed Originals")},
+        {"menShowSpelling", QStringLiteral("Rows with Spelling Mistakes")},
     };
-    for (int mode = RowFilter::All; mode <= RowFilter::OriginalChanged; ++mode) {
+    for (int mode = RowFilter::All; mode <= RowFilter::WithSpelling; ++mode) {
         QAction* item = addItem(show, modes[mode].first, modes[mode].second);
         item->setCheckable(true);
         item->setChecked(mode == RowFilter::All);
@@ -203,7 +211,8 @@ void ReviewTools::updateActions()
 
 bool ReviewTools::rowShows(int row) const
 {
-    return RowFilter(m_session.store(), m_session.progress(), m_session.warnings(), &m_session.originalChanges())
+    return RowFilter(m_session.store(), m_session.progress(), m_session.warnings(), &m_session.originalChanges(),
+                     &m_session.spelling())
         .rowShows(m_session.options().filter(), row, m_controls.grid->Row());
 }
 
@@ -212,9 +221,9 @@ void ReviewTools::applyFilter()
     m_pendingRows.clear();
     Grid* grid = m_controls.grid;
     const int current = grid->Row();
-    const QList<bool> visible =
-        RowFilter(m_session.store(), m_session.progress(), m_session.warnings(), &m_session.originalChanges())
-            .visibleRows(m_session.options().filter());
+    const QList<bool> visible = RowFilter(m_session.store(), m_session.progress(), m_session.warnings(),
+                                          &m_session.originalChanges(), &m_session.spelling())
+                                    .visibleRows(m_session.options().filter());
     // With its updates off, the header does not work out every row's position again for each
     // row hidden; that made a large job take seconds.
     QHeaderView* header = grid->verticalHeader();
@@ -293,6 +302,25 @@ void ReviewTools::goToWarning()
 void ReviewTools::goToChangedOriginal()
 {
     m_navigator->goToChangedOriginal();
+}
+
+void ReviewTools::goToSpellingMistake()
+{
+    m_navigator->goToSpellingMistake();
+}
+
+void ReviewTools::spellingChanged(int row)
+{
+    if (m_session.options().filter() == RowFilter::WithSpelling) {
+        if (row == 0)
+            applyFilter();
+        else
+            rowChanged(row);
+    }
+    if (row == 0)
+        m_controls.grid->viewport()->update();
+    else
+        m_controls.grid->update(m_controls.grid->model()->index(row - 1, TranslationTable::TranslationColumn));
 }
 
 void ReviewTools::copyIntoBox(bool reference)

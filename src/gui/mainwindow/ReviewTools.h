@@ -29,8 +29,8 @@ class SectionTree;
 class UndoController;
 
 // Wires what the main window offers beyond its first commands to the session and its rules,
-// as items after the first ones of the Edit menu: going to the next untranslated row or
-// warning, copying the original or the reference into the translation box, undo and redo of
+// as items after the first ones of the Edit menu: going to the next untranslated row,
+// warning or spelling mistake, copying the original or the reference into the translation box, undo and redo of
 // committed writes, marking a key as identical on purpose, and showing only some rows. It
 // also shows the progress panel, the tree's progress figures, the grid's warning signs and
 // the bar that tells of files changed by another program.
@@ -60,6 +60,7 @@ public:
     void goToUntranslated(bool forward);
     void goToWarning();
     void goToChangedOriginal();
+    void goToSpellingMistake();
     void copyIntoBox(bool reference);
     // Puts text into the translation box as if typed, to be committed as typing is; a beep
     // where the box takes nothing.
@@ -74,6 +75,7 @@ private:
     void afterLoad();
     void countKeysNotInOriginal();
     void rowChanged(int row);
+    void spellingChanged(int row);
     void currentRowChanged();
     void updateActions();
     void applyFilter();

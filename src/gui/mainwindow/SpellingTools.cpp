@@ -6,9 +6,11 @@
 #include "session/EditSession.h"
 #include "session/JobSession.h"
 #include "spelling/MisspelledWords.h"
-#include "spelling/TargetLanguage.h"
+#include "spelling/RowSpelling.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -25,13 +27,14 @@ constexpr int MessageMilliseconds = 10000;
 } // namespace
 
 SpellingTools::SpellingTools(QPlainTextEdit* box, QStatusBar* bar, JobSession& session, RowEditing& editing,
-                             QWidget* window)
+                             QMenu* menu, QWidget* window)
     : QObject(window)
     , m_box(box)
     , m_bar(bar)
     , m_session(session)
     , m_editing(editing)
-    , m_highlighter(new SpellingHighlighter(box->document(), m_checker, [this] { return boxOriginal(); }))
+    , m_highlighter(
+          new SpellingHighlighter(box->document(), session.spelling().checker(), [this] { return boxOriginal(); }))
 {
     setObjectName(QStringLiteral("SpellingTools"));
     for (int i = 1; i <= MostSuggestions; ++i) {
@@ -45,15 +48,53 @@ SpellingTools::SpellingTools(QPlainTextEdit* box, QStatusBar* bar, JobSession& s
     m_ignore = new QAction(QStringLiteral("&Ignore in This Job"), window);
     m_ignore->setObjectName(QStringLiteral("menSpellIgnore"));
     connect(m_add, &QAction::triggered, this, [this] {
-        if (const Result added = m_checker.addToDictionary(m_word); !added.ok())
+        if (const Result added = m_session.spelling().addToDictionary(m_word); !added.ok())
             m_bar->showMessage(added.error(), MessageMilliseconds);
         recheck();
     });
     connect(m_ignore, &QAction::triggered, this, [this] {
-        m_checker.ignore(m_word);
+        m_session.spelling().ignore(m_word);
         recheck();
     });
-    connect(&session, &JobSession::loaded, this, &SpellingTools::afterLoad);
+    connect(&session.spelling(), &RowSpelling::dictionaryChanged, this, &SpellingTools::dictionaryChanged);
+
+    m_languageMenu = menu->addMenu(QStringLiteral("Spelling Language"));
+    m_languageMenu->setObjectName(QStringLiteral("menSpellLanguage"));
+    m_languageMenu->menuAction()->setObjectName(QStringLiteral("menSpellLanguage"));
+    m_languages = new QActionGroup(this);
+    m_guessLanguage = m_languageMenu->addAction(QStringLiteral("Guess from File Name"));
+    m_guessLanguage->setObjectName(QStringLiteral("menSpellLanguageGuess"));
+    m_guessLanguage->setCheckable(true);
+    m_languages->addAction(m_guessLanguage);
+    // The dictionaries are looked for when the menu first opens, not at every start.
+    connect(m_languageMenu, &QMenu::aboutToShow, this, &SpellingTools::fillLanguageMenu);
+    connect(m_languages, &QActionGroup::triggered, this,
+            [this](QAction* item) { chooseLanguage(item->data().toString()); });
+}
+
+void SpellingTools::fillLanguageMenu()
+{
+    if (m_languages->actions().size() == 1) {
+        m_languageMenu->addSeparator();
+        for (const QString& code : SpellChecker::installedLanguages(SpellChecker::dictionaryFolders())) {
+            // Named in their own language, as the interface languages are.
+            const QString name = QLocale(code).nativeLanguageName();
+            QAction* item =
+                m_languageMenu->addAction(name.isEmpty() ? code : QStringLiteral("%1 (%2)").arg(name, code));
+            item->setCheckable(true);
+            item->setData(code);
+            m_languages->addAction(item);
+        }
+    }
+    const QString chosen = m_session.store().targetLanguage();
+    for (QAction* item : m_languages->actions())
+        item->setChecked(item->data().toString() == chosen);
+}
+
+void SpellingTools::chooseLanguage(const QString& language)
+{
+    m_session.store().setTargetLanguage(language);
+    emit languageChosen(language);
 }
 
 SpellingTools::~SpellingTools()
@@ -63,27 +104,21 @@ SpellingTools::~SpellingTools()
         m_highlighter->setDocument(nullptr);
 }
 
-void SpellingTools::afterLoad()
+const SpellChecker& SpellingTools::checker() const
 {
-    const QString path = m_session.store().job().TranslationFile;
-    const QString language = TargetLanguage::ofJob(m_session.store());
-    // A reload of the same job keeps its ignored words and says nothing again.
-    const bool sameJob = path == m_jobFile;
-    m_jobFile = path;
-    if (sameJob && language == m_checker.language() && m_checker.isOpen()) {
-        recheck();
-        return;
-    }
-    if (language.isEmpty()) {
-        m_checker.close();
-        if (!sameJob)
-            m_bar->showMessage(tr("Spelling is not checked: the language of the translated file is not known.",
-                                  "SpellingLanguageUnknown"),
-                               MessageMilliseconds);
-    } else if (const Result opened = m_checker.open(language); !opened.ok() && !sameJob) {
-        m_bar->showMessage(opened.error() + QLatin1Char(' ') + tr("Spelling is not checked.", "SpellingNotChecked"),
-                           MessageMilliseconds);
-    }
+    return m_session.spelling().checker();
+}
+
+void SpellingTools::dictionaryChanged()
+{
+    const RowSpelling& spelling = m_session.spelling();
+    // Said once for a job and its language: a reload of the same job says nothing again.
+    const QString told = spelling.checker().isOpen() ? QString() : spelling.language();
+    const QString job = m_session.store().job().TranslationFile;
+    if (!spelling.problem().isEmpty() && (job != m_toldJob || told != m_toldLanguage))
+        m_bar->showMessage(spelling.problem(), MessageMilliseconds);
+    m_toldJob = job;
+    m_toldLanguage = told;
     recheck();
 }
 
@@ -98,12 +133,13 @@ void SpellingTools::addBoxItems(QMenu* menu, const QPoint& at)
 {
     m_wordStart = -1;
     m_word.clear();
-    if (!m_checker.isOpen() || !m_editing.rules().boxEditable())
+    const SpellChecker& speller = checker();
+    if (!speller.isOpen() || !m_editing.rules().boxEditable())
         return;
     const QTextCursor cursor = m_box->cursorForPosition(at);
     const QTextBlock block = cursor.block();
     const int inBlock = cursor.position() - block.position();
-    for (const TextWord& word : MisspelledWords::find(m_checker, block.text(), boxOriginal())) {
+    for (const TextWord& word : MisspelledWords::find(speller, block.text(), boxOriginal())) {
         if (inBlock < word.start || inBlock > word.start + word.length)
             continue;
         m_wordStart = block.position() + static_cast<int>(word.start);
@@ -115,7 +151,7 @@ void SpellingTools::addBoxItems(QMenu* menu, const QPoint& at)
         return;
 
     menu->addSeparator();
-    const QStringList suggestions = m_checker.suggestions(m_word, MostSuggestions);
+    const QStringList suggestions = speller.suggestions(m_word, MostSuggestions);
     for (int i = 0; i < suggestions.size(); ++i) {
         // The caption doubles an ampersand, which would otherwise mark a shortcut.
         m_suggestions[i]->setText(QString(suggestions[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "spelling/SpellChecker.h"
-
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QPlainTextEdit;
 class QPoint;
@@ -16,32 +15,42 @@ namespace quillby {
 
 class JobSession;
 class RowEditing;
+class SpellChecker;
 class SpellingHighlighter;
 
-// Spelling in the translation box: the job's dictionary, opened on each load for the
-// language the translated file is in, the underlines, and the box menu's items for the
-// misspelled word under the pointer (suggestions, "Add to Dictionary", "Ignore in This Job").
+// Spelling in the translation box: the underlines as typed, the box menu's items for the
+// misspelled word under the pointer (suggestions, "Add to Dictionary", "Ignore in This Job"),
+// the status bar's word when the job's language has no dictionary, and the submenu that
+// chooses the job's language. The dictionary is the session's (RowSpelling).
 // The items are the window's children, named, so that interface languages reach them.
 class SpellingTools : public QObject
 {
     Q_OBJECT
 
 public:
-    SpellingTools(QPlainTextEdit* box, QStatusBar* bar, JobSession& session, RowEditing& editing, QWidget* window);
+    // The language submenu goes at the end of menu.
+    SpellingTools(QPlainTextEdit* box, QStatusBar* bar, JobSession& session, RowEditing& editing, QMenu* menu,
+                  QWidget* window);
     ~SpellingTools() override;
 
-    const SpellChecker& checker() const { return m_checker; }
+    const SpellChecker& checker() const;
 
     // Adds the items for the word at the box's point to a menu about to show; none when the
     // word there is spelled right.
     void addBoxItems(QMenu* menu, const QPoint& at);
 
+    // Makes language ("it_IT", "" to guess it) the job's, and checks the job in it.
+    void chooseLanguage(const QString& language);
+
 signals:
+    // The user chose a language for the job's translated file; "" to guess it.
+    void languageChosen(const QString& language);
     // The dictionary, or the words it takes, changed: what is misspelled may have too.
     void checkChanged();
 
 private:
-    void afterLoad();
+    void dictionaryChanged();
+    void fillLanguageMenu();
     QString boxOriginal() const;
     void replaceWord(const QString& text);
     void recheck();
@@ -50,15 +59,18 @@ private:
     QStatusBar* m_bar;     // not owned
     JobSession& m_session;
     RowEditing& m_editing;
-    SpellChecker m_checker;
     QPointer<SpellingHighlighter> m_highlighter; // the document's child
     QList<QAction*> m_suggestions;
     QAction* m_add;
     QAction* m_ignore;
+    QMenu* m_languageMenu;
+    QAction* m_guessLanguage;
+    QActionGroup* m_languages;
     int m_wordStart = -1; // in the document, of the word the items act on
     int m_wordLength = 0;
     QString m_word;
-    QString m_jobFile; // the translated file of the job loaded last
+    QString m_toldJob;      // the translated file of the job last told about
+    QString m_toldLanguage; // the language without a dictionary last told about
 };
 
 } // namespace quillby

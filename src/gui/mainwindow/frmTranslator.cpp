@@ -156,7 +156,9 @@ frmTranslator::frmTranslator(QWidget* parent)
     m_memoryTools = new MemoryTools({this, m_grid, m_client, menuBar()->findChild<QMenu*>(QStringLiteral("menFile")),
                                      menuBar()->findChild<QMenu*>(QStringLiteral("menOptions"))},
                                     *m_session, *m_review, *m_port);
-    m_spelling = new SpellingTools(m_txtTrans, statusBar(), *m_session, *m_editing, this);
+    m_spelling = new SpellingTools(m_txtTrans, statusBar(), *m_session, *m_editing,
+                                   menuBar()->findChild<QMenu*>(QStringLiteral("menOptions")), this);
+    connect(m_spelling, &SpellingTools::languageChosen, this, &frmTranslator::keepJobLanguage);
     new ContextMenus({m_grid, m_treeView, m_txtTrans}, m_session->store(), *m_editing, *m_spelling, this);
     new FindingsLine(m_findings, m_grid, *m_session, *m_spelling, this);
     connect(m_session, &JobSession::loaded, this, &frmTranslator::showReferencePane);
@@ -663,6 +665,14 @@ void frmTranslator::readJobFiles()
     }
     reportLoadProblems(problems);
     offerRecoveredRows();
+}
+
+void frmTranslator::keepJobLanguage(const QString& language)
+{
+    // Settings are not the user's work; a failed write here passes unnoticed.
+    m_recentJobs.setLanguage(m_session->store().job().TranslationFile, language);
+    if (!m_recentJobs.write(SettingsFile()))
+        ErrorPolicy::stepFailed("keeping the job's language");
 }
 
 void frmTranslator::showRecentJobs()

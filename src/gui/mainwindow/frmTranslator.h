@@ -149,6 +149,8 @@ private:
     void openJob(const Job& job);
     void openRecentJob(const Job& job);
     void showRecentJobs();
+    // Keeps the language chosen for the loaded job's translated file with the recent jobs.
+    void keepJobLanguage(const QString& language);
     void showGuide();
     // Reads the job's files into the store, the table and the tree without asking anything.
     void readJobFiles();
