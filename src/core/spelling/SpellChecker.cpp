@@ -10,6 +10,8 @@
 
 #include <hunspell/hunspell.hxx>
 
+#include <mutex>
+
 namespace quillby {
 
 namespace {
@@ -39,8 +41,30 @@ constexpr qsizetype MostVerdicts = 50000;
 
 } // namespace
 
+namespace {
+
+// Hunspell counts its instances in a shared table without a lock: instances are made and
+// ended one at a time, whatever the thread.
+std::mutex& hunspellLifetimes()
+{
+    static std::mutex lifetimes;
+    return lifetimes;
+}
+
+void endHunspell(std::unique_ptr<Hunspell>& hunspell)
+{
+    const std::lock_guard lifetime(hunspellLifetimes());
+    hunspell.reset();
+}
+
+} // namespace
+
 SpellChecker::SpellChecker() = default;
-SpellChecker::~SpellChecker() = default;
+
+SpellChecker::~SpellChecker()
+{
+    endHunspell(m_hunspell);
+}
 
 QStringList SpellChecker::dictionaryFolders()
 {
@@ -108,8 +132,13 @@ QStringList SpellChecker::installedLanguages(const QStringList& folders)
 
 void SpellChecker::close()
 {
+    std::unique_ptr<Hunspell> ended;
+    {
+        const QMutexLocker locked(&m_lock);
+        ended = std::move(m_hunspell);
+    }
+    endHunspell(ended);
     const QMutexLocker locked(&m_lock);
-    m_hunspell.reset();
     m_verdicts.clear();
     m_words.clear();
     m_ignored.clear();
@@ -131,15 +160,21 @@ Result SpellChecker::open(const QString& language, const QString& wordsFolder)
             tr("There is no spelling dictionary for the language \"%1\".", "SpellingNoDictionary").arg(language));
 
     // Read without the lock: it takes a while, and a closed checker has nothing to answer.
-    auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
-                                               QFile::encodeName(base + QStringLiteral(".dic")).constData());
+    std::unique_ptr<Hunspell> hunspell;
+    {
+        const std::lock_guard lifetime(hunspellLifetimes());
+        hunspell = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
+                                              QFile::encodeName(base + QStringLiteral(".dic")).constData());
+    }
     const QByteArray encoding = converterName(hunspell->get_dict_encoding());
     QStringEncoder encoder(encoding.constData());
     QStringDecoder decoder(encoding.constData());
-    if (!encoder.isValid() || !decoder.isValid())
+    if (!encoder.isValid() || !decoder.isValid()) {
+        endHunspell(hunspell);
         return Result::failure(
             tr("The spelling dictionary %1 uses the encoding %2, which this system cannot convert.", "SpellingEncoding")
                 .arg(QDir::toNativeSeparators(base), QString::fromLatin1(encoding)));
+    }
 
     const QMutexLocker locked(&m_lock);
     m_encoder = std::move(encoder);
