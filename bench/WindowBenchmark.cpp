@@ -159,6 +159,20 @@ void windowLoad(const QString& folder, const SyntheticJob& job, int runs)
     report("window_load_vs_core_200k", load / core, "ratio");
 }
 
+// Types text into the cell of a row as a user does: the first key opens the editor.
+QLineEdit* typeIntoCell(Grid* grid, int row, const QString& text)
+{
+    if (!grid->SetRow(row))
+        die("no such row");
+    grid->SetFocus();
+    QTest::keyClicks(grid, text.left(1));
+    QLineEdit* editor = grid->findChild<QLineEdit*>();
+    if (!editor)
+        die("the grid did not open its editor");
+    QTest::keyClicks(editor, text.mid(1));
+    return editor;
+}
+
 void editCommit(const QString& folder, const SyntheticJob& job, int runs)
 {
     // The commit alone: a move to the next row after it is a row change, measured on its own.
@@ -180,14 +194,7 @@ void editCommit(const QString& folder, const SyntheticJob& job, int runs)
     std::vector<double> writes;
     for (int i = 0; i < runs; ++i) {
         const QString text = QStringLiteral("Edited text number %1").arg(++round);
-        if (!grid->SetRow(row))
-            die("no such row");
-        grid->SetFocus();
-        QTest::keyClicks(grid, text.left(1));
-        QLineEdit* editor = grid->findChild<QLineEdit*>();
-        if (!editor)
-            die("the grid did not open its editor");
-        QTest::keyClicks(editor, text.mid(1));
+        QLineEdit* editor = typeIntoCell(grid, row, text);
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(editor, Qt::Key_Return);
@@ -215,20 +222,6 @@ void editCommit(const QString& folder, const SyntheticJob& job, int runs)
     report("edit_commit_ms_50k", commit, "ms");
     report("window_write_profile_value_ms_50k", write, "ms");
     report("edit_commit_vs_write_50k", commit / write, "ratio");
-}
-
-// Types text into the cell of a row as a user does: the first key opens the editor.
-QLineEdit* typeIntoCell(Grid* grid, int row, const QString& text)
-{
-    if (!grid->SetRow(row))
-        die("no such row");
-    grid->SetFocus();
-    QTest::keyClicks(grid, text.left(1));
-    QLineEdit* editor = grid->findChild<QLineEdit*>();
-    if (!editor)
-        die("the grid did not open its editor");
-    QTest::keyClicks(editor, text.mid(1));
-    return editor;
 }
 
 // Enter in the grid with Move After Enter on, on the 200,000-key job: until the next row is
