@@ -168,6 +168,13 @@ private slots:
             << QByteArray("Note=not a key\r\n  \r\n[Empty]\r\nX=1\r\n[Menu]\r\nOpen=B\r\n")
             << QStringLiteral("It removes 1 comment line, 1 blank line, 1 key the original does not have and 1 "
                               "section the original does not have.");
+        QTest::newRow("lone CR and LF ends, a stray section given twice")
+            << QByteArray("[General]\rTitle=A\n[Gone]\r\nX=1\r\n[ gone]\r\nY=2\r\n[Menu]\nOpen=B")
+            << QStringLiteral("It removes 2 keys the original does not have and 1 section the original does not have.");
+        const QString utf16 = QStringLiteral("[GENERAL]\r\nTITLE=A\r\n\r\n[Menu]\r\nOpen=B\r\n title=C\r\n");
+        QTest::newRow("UTF-16, names in another case")
+            << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2)
+            << QStringLiteral("It removes 1 blank line and 1 key the original does not have.");
     }
 
     void countsWhatAPurgeRemoves()

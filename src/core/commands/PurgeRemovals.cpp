@@ -8,21 +8,75 @@
 #include "localisation/CountedPhrase.h"
 
 #include <QCoreApplication>
-#include <QSet>
+#include <QMultiHash>
+
+#include <algorithm>
+#include <vector>
 
 namespace quillby {
 
 namespace {
 
-// Names as the normal way of reading matches them: without case or surrounding spaces.
-QString folded(QStringView name)
+using detail::queryName;
+using detail::sameName;
+
+// Names as the normal way of reading matches them: without case or surrounding spaces. The
+// hashes and comparisons fold as they go, so a large job costs no copy of its names.
+quint64 sectionHash(QStringView section)
 {
-    return IniLine::nameKey(detail::trimSpaces(name));
+    return detail::hashName(queryName(section));
 }
 
-QString keyOf(const QString& section, QStringView key)
+quint64 keyHash(QStringView section, QStringView key)
 {
-    return section + QChar(0) + folded(key);
+    return sectionHash(section) * 0x9e3779b97f4a7c15ULL ^ detail::hashName(queryName(key));
+}
+
+bool sameNames(QStringView a, QStringView b)
+{
+    return sameName(queryName(a), queryName(b));
+}
+
+using Names = std::vector<std::pair<quint64, int>>; // hash, row; sorted
+
+// The first row of names whose name is given; -1 for none.
+template<typename Same>
+int findRow(const Names& names, quint64 hash, Same&& same)
+{
+    auto it = std::lower_bound(names.begin(), names.end(), std::pair<quint64, int>{hash, 0});
+    for (; it != names.end() && it->first == hash; ++it) {
+        if (same(it->second))
+            return it->second;
+    }
+    return -1;
+}
+
+// Calls take(line) for each line of a file's bytes, decoded a line at a time where the
+// encoding allows, so that a large file is never held as text whole.
+template<typename Take>
+void forEachFileLine(const QByteArray& bytes, Take&& take)
+{
+    const TextEncoding encoding = TextCodec::detect(bytes);
+    if (TextCodec::isUtf16(encoding)) {
+        const QString text = TextCodec::decodeFile(bytes);
+        TextCodec::forEachLine(text, take);
+        return;
+    }
+    const QByteArrayView body = QByteArrayView(bytes).sliced(TextCodec::bomLength(encoding));
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < body.size()) {
+        const char c = body[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        take(QStringView(TextCodec::decode(body.sliced(start, i - start), encoding)));
+        i += (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < body.size())
+        take(QStringView(TextCodec::decode(body.sliced(start), encoding)));
 }
 
 } // namespace
@@ -34,36 +88,51 @@ PurgeRemovals PurgeRemovals::count(const JobStore& store)
     if (!Job::isChosen(store.job().TranslationFile) || !FileReader::read(store.job().TranslationFile, bytes))
         return removals;
     // A purge writes every key row of the original under its section.
-    QSet<QString> keptSections;
-    QSet<QString> keptKeys;
-    for (const JobRow& row : store.rows()) {
-        if (!row.isKey())
+    Names keptSections;
+    Names keptKeys;
+    for (int row = 1; row <= store.rowCount(); ++row) {
+        const JobRow& target = store.row(row);
+        if (!target.isKey())
             continue;
-        const QString section = folded(row.section);
-        keptSections.insert(section);
-        keptKeys.insert(keyOf(section, row.key));
+        keptSections.push_back({sectionHash(target.section), row});
+        keptKeys.push_back({keyHash(target.section, target.key), row});
     }
-    const QString text = TextCodec::decodeFile(bytes);
-    QSet<QString> seenKeys;
-    QSet<QString> goneSections;
-    QString section;
+    std::sort(keptSections.begin(), keptSections.end());
+    std::sort(keptKeys.begin(), keptKeys.end());
+    // A key is known by the first row of its name, and seen once that row's key was met.
+    std::vector<bool> seen(std::size_t(store.rowCount()) + 1);
+    QMultiHash<quint64, QString> goneSections;
+    QString sectionLine;
+    QStringView section;
     bool afterFirstSection = false;
-    for (const QStringView line : TextCodec::splitLines(text)) {
+    forEachFileLine(bytes, [&](QStringView line) {
         switch (IniLine::classify(line, afterFirstSection)) {
-        case IniLine::Kind::Section:
+        case IniLine::Kind::Section: {
             afterFirstSection = true;
-            section = folded(detail::sectionNameOfLine(line));
-            if (!keptSections.contains(section))
-                goneSections.insert(section);
+            sectionLine = line.toString();
+            section = detail::sectionNameOfLine(sectionLine);
+            const quint64 hash = sectionHash(section);
+            const auto sameSection = [&](int row) { return sameNames(store.row(row).section, section); };
+            if (findRow(keptSections, hash, sameSection) >= 0)
+                break;
+            bool counted = false;
+            for (auto it = goneSections.constFind(hash); it != goneSections.cend() && it.key() == hash; ++it)
+                counted = counted || sameNames(*it, section);
+            if (!counted)
+                goneSections.insert(hash, section.toString());
             break;
+        }
         case IniLine::Kind::Key: {
-            const QString key = keyOf(section, line.left(line.indexOf(QLatin1Char('='))));
-            if (!keptKeys.contains(key))
+            const QStringView key = line.left(line.indexOf(QLatin1Char('=')));
+            const int row = findRow(keptKeys, keyHash(section, key), [&](int at) {
+                return sameNames(store.row(at).key, key) && sameNames(store.row(at).section, section);
+            });
+            if (row < 0)
                 ++removals.keys;
-            else if (seenKeys.contains(key))
+            else if (seen[std::size_t(row)])
                 ++removals.repeatedKeys;
             else
-                seenKeys.insert(key);
+                seen[std::size_t(row)] = true;
             break;
         }
         case IniLine::Kind::Other:
@@ -73,7 +142,7 @@ PurgeRemovals PurgeRemovals::count(const JobStore& store)
                 ++removals.comments;
             break;
         }
-    }
+    });
     removals.sections = int(goneSections.size());
     return removals;
 }
