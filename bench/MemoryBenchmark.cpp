@@ -10,8 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -96,14 +94,22 @@ void runMemoryBenchmarks(const SyntheticJob& job50k, double load50kMs, const Tim
     const QString path = dir.filePath(QStringLiteral("memory.sqlite"));
     const QList<MemoryUnit> units = unitsOf(job50k);
 
-    // The first load of the job into an empty memory.
-    const double import = medianMs([&] {
+    // The first load of the job into an empty memory, open as the window keeps it all the
+    // run: the load's own work, without making the database or closing it.
+    std::vector<double> imports;
+    for (int run = 0; run < 5; ++run) {
         removeDatabase(path);
         TranslationMemory memory(QStringLiteral("bench-import"));
+        if (!memory.open(path))
+            die("the memory did not open");
         QHash<qsizetype, QString> changed;
-        if (!memory.open(path) || !memory.recordLoad(units, changed))
+        QElapsedTimer timer;
+        timer.start();
+        if (!memory.recordLoad(units, changed))
             die("the memory could not take the job");
-    });
+        imports.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const double import = percentile(imports, 0.5);
     report("memory_import_50k_ms", import, "ms");
     report("memory_import_vs_load_50k", import / load50kMs, "ratio");
 
@@ -123,43 +129,32 @@ void runMemoryBenchmarks(const SyntheticJob& job50k, double load50kMs, const Tim
     report("changed_scan_50k_ms", scan, "ms");
     report("changed_scan_vs_load_50k", scan / load50kMs, "ratio");
 
-    // A memory of a million units, made in one transaction with one prepared statement.
+    // A memory of a million units, made as imports of 50,000 units each.
     const QString large = dir.filePath(QStringLiteral("large.sqlite"));
-    {
-        TranslationMemory schema(QStringLiteral("bench-schema"));
-        if (!schema.open(large))
-            die("the large memory did not open");
-    }
     const TextMaker maker;
     QElapsedTimer timer;
     timer.start();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-fill"));
-        db.setDatabaseName(large);
-        if (!db.open() || !db.transaction())
-            die("the large memory could not be filled");
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO units(language, original, translation, file, section, key,"
-                                      " confirmed) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        TranslationMemory fill(QStringLiteral("bench-fill"));
+        if (!fill.open(large))
+            die("the large memory did not open");
         QRandomGenerator random(11);
         const QString file = QStringLiteral("/jobs/it.lng");
         const QString section = QStringLiteral("Section");
         const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QList<MemoryUnit> batch;
         for (int i = 0; i < kUnits; ++i) {
-            insert.bindValue(0, i % 10 == 0 ? QStringLiteral("de") : QStringLiteral("it"));
-            insert.bindValue(1, maker.text(random));
-            insert.bindValue(2, maker.text(random));
-            insert.bindValue(3, file);
-            insert.bindValue(4, section);
-            insert.bindValue(5, QString::number(i));
-            insert.bindValue(6, now);
-            if (!insert.exec())
-                die("a unit could not be added");
+            const QString original = maker.text(random);
+            const QString translation = maker.text(random);
+            batch.append({original, translation, i % 10 == 0 ? QStringLiteral("de") : QStringLiteral("it"), file,
+                          section, QString::number(i), now});
+            if (batch.size() == 50000 || i + 1 == kUnits) {
+                if (!fill.record(batch))
+                    die("the large memory could not be filled");
+                batch.clear();
+            }
         }
-        if (!db.commit())
-            die("the large memory could not be filled");
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-fill"));
     report("memory_generate_1m_ms", double(timer.nsecsElapsed()) / 1e6, "ms");
 
     // Lookups for originals the memory has, and for ones with a word changed or added.

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -246,17 +247,67 @@ private slots:
         QCOMPARE(query.value(0).toInt(), TranslationMemory::SchemaVersion);
         QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
         QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+    }
 
-        // A memory of the first version is brought up to date and keeps its units.
-        QVERIFY(query.exec(QStringLiteral("DROP TABLE job_digests")));
-        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version=1")));
-        again.close();
-        TranslationMemory third(QStringLiteral("third"));
-        QVERIFY(third.open(path()).ok());
-        QCOMPARE(third.unitCount(), 1);
+    // A memory of the first versions, a row a unit, keeps its units in the new form.
+    void olderMemoryIsBroughtUpToDate()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            db.setDatabaseName(path());
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            for (const char* statement :
+                 {"CREATE TABLE units(id INTEGER PRIMARY KEY, language TEXT NOT NULL, original TEXT NOT NULL,"
+                  " translation TEXT NOT NULL, file TEXT NOT NULL, section TEXT NOT NULL, key TEXT NOT NULL,"
+                  " confirmed INTEGER NOT NULL, UNIQUE(file, section, key, language))",
+                  "CREATE TABLE job_digests(file TEXT NOT NULL, language TEXT NOT NULL, digest BLOB NOT NULL,"
+                  " PRIMARY KEY(file, language))",
+                  "INSERT INTO units VALUES (1, 'it', 'Open the file', 'Apri il file', '/jobs/it.lng', 'General',"
+                  " 'Open the file', 5)",
+                  "INSERT INTO units VALUES (2, 'de', 'Open the file', 'Datei öffnen', '/jobs/it.lng', 'General',"
+                  " 'Open the file', 5)",
+                  "PRAGMA user_version=2"})
+                QVERIFY2(query.exec(QString::fromUtf8(statement)), qPrintable(query.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        TranslationMemory memory(QStringLiteral("updated"));
+        QVERIFY(memory.open(path()).ok());
+        QCOMPARE(memory.unitCount(), 2);
+        QList<Suggestion> found;
+        QVERIFY(memory.suggest(QStringLiteral("de"), QStringLiteral("Open the new file"), found).ok());
+        QCOMPARE(described(found), strings({"Datei öffnen 75"}));
         QHash<qsizetype, QString> changed;
-        QVERIFY(third.recordLoad({unit("Open", "Apri")}, changed).ok());
+        QVERIFY(memory.recordLoad({unit("Open the file", "Apri il file")}, changed).ok());
         QVERIFY(changed.isEmpty());
+        QCOMPARE(memory.unitCount(), 2);
+    }
+
+    // Every commit adds a small part to the index; they are merged as they pile up, and
+    // every unit stays found, the replaced ones no longer.
+    void manySmallWritesStayFound()
+    {
+        TranslationMemory memory(QStringLiteral("small"));
+        QVERIFY(memory.open(path()).ok());
+        for (int i = 0; i < 70; ++i) {
+            const QByteArray text = "Open file number " + QByteArray::number(i);
+            QVERIFY(
+                memory.record({unit(text.constData(), ("Apri il file " + QByteArray::number(i)).constData())}).ok());
+        }
+        QVERIFY(memory.record({unit("Open file number 5", "Apri il file numero 5")}).ok());
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("small")));
+        QVERIFY(query.exec(QStringLiteral("SELECT count(DISTINCT segment) FROM words")) && query.next());
+        QVERIFY2(query.value(0).toInt() < 40, qPrintable(query.value(0).toString()));
+        QCOMPARE(memory.unitCount(), 70);
+        for (int i : {0, 5, 31, 69}) {
+            QList<Suggestion> found;
+            QVERIFY(memory.suggest(QStringLiteral("it"), QStringLiteral("Open file number %1").arg(i), found).ok());
+            QCOMPARE(found.value(0).percent, 100);
+            QCOMPARE(found.value(0).translation,
+                     i == 5 ? QStringLiteral("Apri il file numero 5") : QStringLiteral("Apri il file %1").arg(i));
+            QVERIFY(!described(found).contains(QStringLiteral("Apri il file 5 100")));
+        }
     }
 
     void unusableDatabaseIsReported_data()

@@ -20,6 +20,10 @@ MemoryService::MemoryService(const QString& path, QObject* parent)
     // Each service has a connection of its own, named for the object.
     const QString connection = QStringLiteral("memory-%1").arg(quintptr(this), 0, 16);
     post([this, path, connection] {
+        m_idle = new QTimer(m_context);
+        m_idle->setSingleShot(true);
+        m_idle->setInterval(2000);
+        QObject::connect(m_idle, &QTimer::timeout, m_context, [this] { m_memory->checkpoint(); });
         m_memory = std::make_unique<TranslationMemory>(connection);
         if (Result opened = m_memory->open(path); !opened)
             report(opened.error());
@@ -29,7 +33,12 @@ MemoryService::MemoryService(const QString& path, QObject* parent)
 MemoryService::~MemoryService()
 {
     QMetaObject::invokeMethod(
-        m_context, [this] { m_memory.reset(); }, Qt::BlockingQueuedConnection);
+        m_context,
+        [this] {
+            m_idle->stop();
+            m_memory.reset();
+        },
+        Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
     delete m_context;
@@ -50,6 +59,11 @@ void MemoryService::report(const QString& error)
         this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
 }
 
+void MemoryService::wrote()
+{
+    m_idle->start();
+}
+
 void MemoryService::waitForIdle()
 {
     QMetaObject::invokeMethod(
@@ -63,6 +77,7 @@ void MemoryService::recordLoad(int load, const QList<MemoryUnit>& units)
         if (m_memory->isOpen()) {
             if (Result recorded = m_memory->recordLoad(units, changed); !recorded)
                 report(recorded.error());
+            wrote();
         }
         QMetaObject::invokeMethod(
             this, [this, load, changed] { emit scanned(load, changed); }, Qt::QueuedConnection);
@@ -76,6 +91,7 @@ void MemoryService::record(const QList<MemoryUnit>& units)
             return;
         if (Result recorded = m_memory->record(units); !recorded)
             report(recorded.error());
+        wrote();
     });
 }
 
@@ -86,6 +102,7 @@ void MemoryService::forget(const QString& file, const QList<QPair<QString, QStri
             return;
         if (Result forgotten = m_memory->forget(file, keys); !forgotten)
             report(forgotten.error());
+        wrote();
     });
 }
 
@@ -159,6 +176,7 @@ void MemoryService::import(const QString& original, const QString& translated, c
             QMetaObject::invokeMethod(
                 this, [this, done, total] { emit importProgress(done, total); }, Qt::QueuedConnection);
         }
+        wrote();
         finish(total, QString());
     });
 }

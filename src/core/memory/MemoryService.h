@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,11 +55,14 @@ private:
     template<typename Work>
     void post(Work&& work);
     void report(const QString& error);
+    // On m_thread, after each write: the log is folded in once the memory has been idle.
+    void wrote();
 
     QThread m_thread;
     QObject* m_context;                          // lives on m_thread
     std::unique_ptr<TranslationMemory> m_memory; // used on m_thread only
     bool m_reported = false;                     // on m_thread
+    QTimer* m_idle = nullptr;                    // on m_thread
     int m_nextRequest = 1;
 };
 

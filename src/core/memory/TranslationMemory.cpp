@@ -1,5 +1,6 @@
 #include "memory/TranslationMemory.h"
 
+#include "memory/JobDigest.h"
 #include "memory/WordDiff.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 namespace quillby {
 
@@ -26,117 +26,37 @@ QString tr(const char* text, const char* id)
     return QCoreApplication::translate("TranslationMemory", text, id);
 }
 
-// Each step brings the schema from its index to the next version, in one transaction.
-QList<QStringList> migrations()
-{
-    return {
-        {
-            QStringLiteral("CREATE TABLE units(id INTEGER PRIMARY KEY, language TEXT NOT NULL, original TEXT NOT NULL,"
-                           " translation TEXT NOT NULL, file TEXT NOT NULL, section TEXT NOT NULL, key TEXT NOT NULL,"
-                           " confirmed INTEGER NOT NULL, UNIQUE(file, section, key, language))"),
-            QStringLiteral("CREATE INDEX units_by_original ON units(language, original)"),
-            QStringLiteral("CREATE VIRTUAL TABLE units_text USING fts5(original, content='units', content_rowid='id',"
-                           " tokenize='trigram')"),
-            QStringLiteral("CREATE TRIGGER units_added AFTER INSERT ON units BEGIN"
-                           " INSERT INTO units_text(rowid, original) VALUES (new.id, new.original); END"),
-            QStringLiteral(
-                "CREATE TRIGGER units_removed AFTER DELETE ON units BEGIN"
-                " INSERT INTO units_text(units_text, rowid, original) VALUES ('delete', old.id, old.original);"
-                " END"),
-            QStringLiteral(
-                "CREATE TRIGGER units_reworded AFTER UPDATE OF original ON units BEGIN"
-                " INSERT INTO units_text(units_text, rowid, original) VALUES ('delete', old.id, old.original);"
-                " INSERT INTO units_text(rowid, original) VALUES (new.id, new.original); END"),
-        },
-        {
-            // What each job's keys held when it was last recorded, so that a load finds what
-            // changed without reading every unit of the job.
-            QStringLiteral("CREATE TABLE job_digests(file TEXT NOT NULL, language TEXT NOT NULL, digest BLOB NOT NULL,"
-                           " PRIMARY KEY(file, language))"),
-        },
-    };
-}
-
-// The trigram index finds a piece of three characters or more; a shorter word finds nothing.
-constexpr qsizetype ShortestPiece = 3;
-// Candidates read for the similarity: the best of the index's ranking among the units with
-// every word looked up, then the latest of those with any.
-constexpr int Candidates = 40;
-constexpr int AnyCandidates = 200;
-
-// The words the index looks candidates up by: the longest of the original's, which are the
-// rarest as a rule. A candidate at least MinimumPercent alike lacks at most 3/7 of the
-// original's words (its word count is at most 10/7 of the original's, and each word it
-// lacks costs one edit), so it has one of any 3/7 of them plus one.
-QStringList matchWords(const QString& original)
-{
-    const QList<WordDiff::Word> words = WordDiff::words(original);
-    QStringList pieces;
-    for (const WordDiff::Word& word : words) {
-        const QString piece = original.mid(word.start, word.length).toLower();
-        if (piece.size() >= ShortestPiece && !pieces.contains(piece))
-            pieces << piece;
-    }
-    std::stable_sort(pieces.begin(), pieces.end(),
-                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    const qsizetype needed = 3 * words.size() / 7 + 1;
-    QStringList quoted;
-    for (qsizetype i = 0; i < std::min(needed, pieces.size()); ++i) {
-        QString piece = pieces[i];
-        piece.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        quoted << QLatin1Char('"') + piece + QLatin1Char('"');
-    }
-    return quoted;
-}
-
-// A job's digest: for each key, hashes of its section and key, original and translation,
-// sorted by the first, after a small header that a digest of another build would not match.
-struct DigestEntry
-{
-    quint64 name;
-    quint64 original;
-    quint64 translation;
+const QStringList Schema{
+    QStringLiteral("CREATE TABLE jobs(id INTEGER PRIMARY KEY, file TEXT NOT NULL, language TEXT NOT NULL,"
+                   " digest BLOB NOT NULL, UNIQUE(file, language))"),
+    // Units are numbered in the order they were written; a block holds count of them from first.
+    QStringLiteral("CREATE TABLE blocks(first INTEGER PRIMARY KEY, job INTEGER NOT NULL, count INTEGER NOT NULL,"
+                   " units BLOB NOT NULL)"),
+    // A segment is named by its first unit; small ones are merged as they pile up.
+    QStringLiteral("CREATE TABLE words(id INTEGER PRIMARY KEY, bucket INTEGER NOT NULL, segment INTEGER NOT NULL,"
+                   " units INTEGER NOT NULL, postings BLOB NOT NULL)"),
+    QStringLiteral("CREATE INDEX words_by_bucket ON words(bucket, segment)"),
 };
-const QByteArray DigestMagic = QByteArrayLiteral("QMD1");
 
-quint64 hashOf(QStringView text)
-{
-    return quint64(qHash(text, size_t(0x9e3779b97f4a7c15ULL)));
-}
-
-quint64 nameHash(const QString& section, const QString& key)
-{
-    return hashOf(section) * 1000003ULL ^ hashOf(key);
-}
-
-std::vector<DigestEntry> decodeDigest(const QByteArray& bytes)
-{
-    std::vector<DigestEntry> entries;
-    const qsizetype header = DigestMagic.size();
-    if (!bytes.startsWith(DigestMagic) || (bytes.size() - header) % qsizetype(sizeof(DigestEntry)) != 0)
-        return entries;
-    entries.resize(std::size_t((bytes.size() - header) / qsizetype(sizeof(DigestEntry))));
-    std::memcpy(entries.data(), bytes.constData() + header, entries.size() * sizeof(DigestEntry));
-    return entries;
-}
-
-QByteArray encodeDigest(std::vector<DigestEntry>& entries)
-{
-    std::sort(entries.begin(), entries.end(),
-              [](const DigestEntry& a, const DigestEntry& b) { return a.name < b.name; });
-    QByteArray bytes = DigestMagic;
-    bytes.append(reinterpret_cast<const char*>(entries.data()), qsizetype(entries.size() * sizeof(DigestEntry)));
-    return bytes;
-}
-
-DigestEntry* findEntry(std::vector<DigestEntry>& entries, quint64 name)
-{
-    const auto it = std::lower_bound(entries.begin(), entries.end(), name,
-                                     [](const DigestEntry& entry, quint64 value) { return entry.name < value; });
-    return it != entries.end() && it->name == name ? &*it : nullptr;
-}
+// Units a block holds: a lookup reads a whole block for one unit.
+constexpr int BlockUnits = 64;
+// Originals read and compared for one lookup, the likeliest first.
+constexpr int ReadCandidates = 100;
+// Segments of fewer units are small; this many small ones are merged into one.
+constexpr int SmallSegment = 2000;
+constexpr int SmallSegmentsMerged = 32;
+// A log past this is folded in after the write that made it so.
+constexpr qint64 LargeLog = 64 * 1024 * 1024;
 
 } // namespace
+
+struct TranslationMemory::JobRecord
+{
+    QString file;
+    QString language;
+    qint64 id = 0; // 0 until written
+    JobDigest digest;
+};
 
 TranslationMemory::TranslationMemory(QString connection)
     : m_connection(std::move(connection))
@@ -179,10 +99,10 @@ Result TranslationMemory::open(const QString& path)
         }
     }
     QSqlQuery query(QSqlDatabase::database(m_connection));
-    // A whole job is one transaction: with a small page cache its pages would go out to the
-    // log and be read back while it is written.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-65536",
-                               "PRAGMA temp_store=MEMORY"}) {
+    // A job's units go in as a few hundred large values; a modest cache holds a write's pages.
+    // The log is folded in by checkpoint(), not after each write.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-16384",
+                               "PRAGMA temp_store=MEMORY", "PRAGMA wal_autocheckpoint=0"}) {
         if (!query.exec(QString::fromLatin1(pragma))) {
             const Result failed = failure(tr("reading it", "MemoryReading"));
             close();
@@ -220,27 +140,245 @@ Result TranslationMemory::migrate()
         return Result::failure(
             tr("The translation memory %1 was made by a newer Quillby; it is left as it is.", "MemoryNewer")
                 .arg(QDir::toNativeSeparators(m_path)));
-    const QList<QStringList> steps = migrations();
-    Q_ASSERT(steps.size() == SchemaVersion);
-    for (int step = version; step < SchemaVersion; ++step) {
-        if (!db.transaction())
-            return failure(tr("updating it", "MemoryUpdating"));
-        bool ok = true;
-        for (const QString& statement : steps[step]) {
-            if (!query.exec(statement)) {
-                ok = false;
-                break;
-            }
+    if (version == SchemaVersion)
+        return Result::success();
+    if (!db.transaction())
+        return failure(tr("updating it", "MemoryUpdating"));
+    // The first versions kept a row a unit and SQLite's own text index: their units are
+    // read and written again the way this one keeps them.
+    QList<MemoryUnit> units;
+    bool ok = true;
+    if (version > 0) {
+        ok = query.exec(QStringLiteral("SELECT original, translation, language, file, section, key, confirmed"
+                                       " FROM units ORDER BY id"));
+        while (ok && query.next()) {
+            units.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                          query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
+                          query.value(6).toLongLong()});
         }
-        if (ok)
-            ok = query.exec(QStringLiteral("PRAGMA user_version=%1").arg(step + 1));
-        if (!ok || !db.commit()) {
-            const Result failed = failure(tr("updating it", "MemoryUpdating"));
-            db.rollback();
-            return failed;
+        for (const char* old :
+             {"DROP TABLE IF EXISTS job_digests", "DROP TABLE IF EXISTS units_text", "DROP TABLE IF EXISTS units"}) {
+            ok = ok && query.exec(QString::fromLatin1(old));
         }
     }
+    for (const QString& statement : Schema)
+        ok = ok && query.exec(statement);
+    ok = ok && store(units) && query.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
+    if (!ok || !db.commit()) {
+        const Result failed = failure(tr("updating it", "MemoryUpdating"));
+        db.rollback();
+        return failed;
+    }
     return Result::success();
+}
+
+bool TranslationMemory::readJob(const QString& file, const QString& language, JobRecord& job)
+{
+    job = JobRecord{file, language, 0, {}};
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("SELECT id, digest FROM jobs WHERE file = ? AND language = ?"));
+    query.addBindValue(file);
+    query.addBindValue(language);
+    if (!query.exec())
+        return false;
+    if (query.next()) {
+        job.id = query.value(0).toLongLong();
+        job.digest = JobDigest::fromBytes(query.value(1).toByteArray());
+    }
+    return true;
+}
+
+bool TranslationMemory::writeJob(JobRecord& job)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    if (job.id == 0) {
+        query.prepare(QStringLiteral("INSERT INTO jobs(file, language, digest) VALUES (?, ?, ?)"));
+        query.addBindValue(job.file);
+        query.addBindValue(job.language);
+        query.addBindValue(job.digest.toBytes());
+        if (!query.exec())
+            return false;
+        job.id = query.lastInsertId().toLongLong();
+        return job.id != 0;
+    }
+    query.prepare(QStringLiteral("UPDATE jobs SET digest = ? WHERE id = ?"));
+    query.addBindValue(job.digest.toBytes());
+    query.addBindValue(job.id);
+    return query.exec();
+}
+
+bool TranslationMemory::append(qint64 job, const QString& language, const QList<const MemoryUnit*>& units, qint64 now,
+                               quint32& first)
+{
+    if (units.isEmpty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    QSqlQuery last(db);
+    if (!last.exec(QStringLiteral("SELECT first + count FROM blocks ORDER BY first DESC LIMIT 1")))
+        return false;
+    const qint64 next = last.next() ? last.value(0).toLongLong() : 1;
+    // Units are numbered in four bytes; a memory that has used them all takes no more.
+    if (next + units.size() > qint64(std::numeric_limits<quint32>::max()))
+        return false;
+    first = quint32(next);
+
+    QSqlQuery blocks(db);
+    blocks.prepare(QStringLiteral("INSERT INTO blocks(first, job, count, units) VALUES (?, ?, ?, ?)"));
+    WordIndex index(language, units.size());
+    for (qsizetype from = 0; from < units.size(); from += BlockUnits) {
+        const QList<const MemoryUnit*> part = units.mid(from, BlockUnits);
+        blocks.bindValue(0, qint64(first) + from);
+        blocks.bindValue(1, job);
+        blocks.bindValue(2, int(part.size()));
+        blocks.bindValue(3, UnitBlock::encode(part, now));
+        if (!blocks.exec())
+            return false;
+        for (qsizetype i = 0; i < part.size(); ++i)
+            index.add(quint32(first + from + i), part[i]->original);
+    }
+    QSqlQuery words(db);
+    words.prepare(QStringLiteral("INSERT INTO words(bucket, segment, units, postings) VALUES (?, ?, ?, ?)"));
+    for (const auto& [bucket, postings] : index.buckets()) {
+        words.bindValue(0, bucket);
+        words.bindValue(1, qint64(first));
+        words.bindValue(2, int(units.size()));
+        words.bindValue(3, postings);
+        if (!words.exec())
+            return false;
+    }
+    return units.size() >= SmallSegment || mergeSmallSegments();
+}
+
+bool TranslationMemory::mergeSmallSegments()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT count(*), sum(units), min(segment) FROM"
+                                 " (SELECT segment, units FROM words WHERE units < ? GROUP BY segment)"));
+    query.addBindValue(SmallSegment);
+    if (!query.exec() || !query.next())
+        return false;
+    if (query.value(0).toInt() < SmallSegmentsMerged)
+        return true;
+    const qint64 total = query.value(1).toLongLong();
+    // Each bucket's small segments become one; the merged segment is named by the first.
+    const qint64 segment = query.value(2).toLongLong();
+    QSqlQuery small(db);
+    small.prepare(QStringLiteral("SELECT bucket, postings FROM words WHERE units < ? ORDER BY bucket"));
+    small.addBindValue(SmallSegment);
+    if (!small.exec())
+        return false;
+    QList<std::pair<int, QByteArray>> merged;
+    std::vector<std::pair<quint64, WordIndex::Posting>> entries;
+    int bucket = -1;
+    auto flush = [&] {
+        if (entries.empty())
+            return;
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second.unit < b.second.unit;
+        });
+        merged.append({bucket, WordIndex::encode(entries)});
+        entries.clear();
+    };
+    while (small.next()) {
+        if (small.value(0).toInt() != bucket) {
+            flush();
+            bucket = small.value(0).toInt();
+        }
+        WordIndex::read(small.value(1).toByteArray(), entries); // a damaged value loses its words only
+    }
+    flush();
+    small.finish();
+    QSqlQuery remove(db);
+    remove.prepare(QStringLiteral("DELETE FROM words WHERE units < ?"));
+    remove.addBindValue(SmallSegment);
+    if (!remove.exec())
+        return false;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO words(bucket, segment, units, postings) VALUES (?, ?, ?, ?)"));
+    for (const auto& [at, postings] : std::as_const(merged)) {
+        insert.bindValue(0, at);
+        insert.bindValue(1, segment);
+        insert.bindValue(2, total);
+        insert.bindValue(3, postings);
+        if (!insert.exec())
+            return false;
+    }
+    return true;
+}
+
+bool TranslationMemory::readUnits(std::vector<quint32> units, const UnitRead& take)
+{
+    std::sort(units.begin(), units.end());
+    units.erase(std::unique(units.begin(), units.end()), units.end());
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.setForwardOnly(true);
+    query.prepare(
+        QStringLiteral("SELECT first, job, count, units FROM blocks WHERE first <= ? ORDER BY first DESC LIMIT 1"));
+    std::size_t i = 0;
+    UnitBlock::Unit stored;
+    while (i < units.size()) {
+        query.bindValue(0, qint64(units[i]));
+        if (!query.exec())
+            return false;
+        if (!query.next()) {
+            ++i; // no block holds it: a unit of a damaged memory is no unit
+            continue;
+        }
+        const qint64 first = query.value(0).toLongLong();
+        const qint64 job = query.value(1).toLongLong();
+        const qint64 end = first + query.value(2).toLongLong();
+        const QByteArray block = query.value(3).toByteArray();
+        query.finish();
+        if (qint64(units[i]) >= end) {
+            ++i;
+            continue;
+        }
+        for (; i < units.size() && qint64(units[i]) < end; ++i) {
+            if (UnitBlock::read(block, int(units[i] - first), stored))
+                take(units[i], job, stored);
+        }
+    }
+    return true;
+}
+
+bool TranslationMemory::retire(std::vector<quint32> units)
+{
+    std::sort(units.begin(), units.end());
+    units.erase(std::unique(units.begin(), units.end()), units.end());
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    QSqlQuery read(db);
+    read.prepare(QStringLiteral("SELECT first, count, units FROM blocks WHERE first <= ? ORDER BY first DESC LIMIT 1"));
+    QSqlQuery write(db);
+    write.prepare(QStringLiteral("UPDATE blocks SET units = ? WHERE first = ?"));
+    std::size_t i = 0;
+    while (i < units.size()) {
+        read.bindValue(0, qint64(units[i]));
+        if (!read.exec())
+            return false;
+        if (!read.next()) {
+            ++i;
+            continue;
+        }
+        const qint64 first = read.value(0).toLongLong();
+        const qint64 end = first + read.value(1).toLongLong();
+        QByteArray block = read.value(2).toByteArray();
+        read.finish();
+        if (qint64(units[i]) >= end) {
+            ++i;
+            continue;
+        }
+        bool changed = false;
+        for (; i < units.size() && qint64(units[i]) < end; ++i)
+            changed = UnitBlock::retire(block, int(units[i] - first)) || changed;
+        if (!changed)
+            continue;
+        write.bindValue(0, block);
+        write.bindValue(1, first);
+        if (!write.exec())
+            return false;
+    }
+    return true;
 }
 
 Result TranslationMemory::unitsOf(const QString& file, const QString& language, KnownUnits& units)
@@ -248,116 +386,82 @@ Result TranslationMemory::unitsOf(const QString& file, const QString& language, 
     units.clear();
     if (!m_open)
         return Result::failure(tr("The translation memory is not open.", "MemoryNotOpen"));
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT id, section, key, original, translation FROM units"
-                                 " WHERE file = ? AND language = ?"));
-    query.addBindValue(file);
-    query.addBindValue(language);
-    if (!query.exec())
+    JobRecord job;
+    if (!readJob(file, language, job))
         return failure(tr("reading it", "MemoryReading"));
-    while (query.next()) {
-        units.insert({query.value(1).toString(), query.value(2).toString()},
-                     {query.value(0).toLongLong(), query.value(3).toString(), query.value(4).toString()});
-    }
-    return Result::success();
+    std::vector<quint32> ids;
+    for (const JobDigest::Entry& entry : job.digest.entries())
+        ids.push_back(entry.unit);
+    const bool read = readUnits(ids, [&](quint32 unit, qint64, const UnitBlock::Unit& stored) {
+        if (!stored.retired)
+            units.insert({stored.section, stored.key}, {qint64(unit), stored.original, stored.translation});
+    });
+    return read ? Result::success() : failure(tr("reading it", "MemoryReading"));
 }
 
-namespace {
-
-// Adds units, many rows a statement: each statement run costs more than the rows it adds.
-// upsert: a unit of a key the memory has replaces it.
-class UnitWriter
+bool TranslationMemory::store(const QList<MemoryUnit>& units)
 {
-public:
-    static constexpr int Batch = 200;
-
-    UnitWriter(QSqlDatabase& db, bool upsert)
-        : m_db(db)
-        , m_upsert(upsert)
-    {}
-
-    bool add(const MemoryUnit& unit, qint64 confirmed)
-    {
-        m_rows.append({&unit, confirmed});
-        return m_rows.size() < Batch || flush();
-    }
-
-    bool flush()
-    {
-        if (m_rows.isEmpty())
-            return true;
-        QSqlQuery& query = m_rows.size() == Batch ? full() : m_last.emplace(m_db);
-        if (m_rows.size() != Batch)
-            query.prepare(statement(int(m_rows.size())));
-        int at = 0;
-        for (const auto& [unit, confirmed] : std::as_const(m_rows)) {
-            query.bindValue(at++, unit->language);
-            query.bindValue(at++, unit->original);
-            query.bindValue(at++, unit->translation);
-            query.bindValue(at++, unit->file);
-            query.bindValue(at++, unit->section);
-            query.bindValue(at++, unit->key);
-            query.bindValue(at++, confirmed);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    // Each job's units in the order given; the last of a key wins, as one write after another.
+    QList<QPair<QString, QString>> order;
+    QHash<QPair<QString, QString>, QList<const MemoryUnit*>> jobs;
+    for (const MemoryUnit& unit : units) {
+        const QPair<QString, QString> job{unit.file, unit.language};
+        auto it = jobs.find(job);
+        if (it == jobs.end()) {
+            order.append(job);
+            it = jobs.insert(job, {});
         }
-        m_rows.clear();
-        return query.exec();
+        it->append(&unit);
     }
-
-private:
-    QString statement(int rows) const
-    {
-        QStringList values(rows, QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"));
-        QString text = QStringLiteral("INSERT INTO units(language, original, translation, file, section, key,"
-                                      " confirmed) VALUES ") +
-                       values.join(QStringLiteral(", "));
-        if (m_upsert)
-            text += QStringLiteral(" ON CONFLICT(file, section, key, language) DO UPDATE SET"
-                                   " original = excluded.original, translation = excluded.translation,"
-                                   " confirmed = excluded.confirmed");
-        return text;
-    }
-
-    QSqlQuery& full()
-    {
-        if (!m_full) {
-            m_full.emplace(m_db);
-            m_full->prepare(statement(Batch));
+    for (const auto& name : std::as_const(order)) {
+        JobRecord job;
+        if (!readJob(name.first, name.second, job))
+            return false;
+        QHash<quint64, qsizetype> latest; // name to index into fresh
+        QList<const MemoryUnit*> fresh;
+        std::vector<JobDigest::Entry> entries;
+        for (const MemoryUnit* unit : std::as_const(jobs[name])) {
+            const JobDigest::Entry entry{JobDigest::nameOf(unit->section, unit->key), JobDigest::textOf(unit->original),
+                                         JobDigest::textOf(unit->translation)};
+            if (const auto at = latest.constFind(entry.name); at != latest.constEnd()) {
+                fresh[*at] = unit;
+                entries[std::size_t(*at)] = entry;
+                continue;
+            }
+            latest.insert(entry.name, fresh.size());
+            fresh.append(unit);
+            entries.push_back(entry);
         }
-        return *m_full;
+        // What the memory holds already as it is stays; what it held before is replaced.
+        std::vector<quint32> replaced;
+        QList<const MemoryUnit*> added;
+        std::vector<JobDigest::Entry> addedEntries;
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            const JobDigest::Entry& entry = entries[std::size_t(i)];
+            if (const JobDigest::Entry* known = job.digest.find(entry.name)) {
+                if (known->original == entry.original && known->translation == entry.translation)
+                    continue;
+                replaced.push_back(known->unit);
+            }
+            added.append(fresh[i]);
+            addedEntries.push_back(entry);
+        }
+        if (added.isEmpty())
+            continue;
+        if (job.id == 0 && !writeJob(job))
+            return false;
+        quint32 first = 0;
+        if (!retire(replaced) || !append(job.id, job.language, added, now, first))
+            return false;
+        for (std::size_t i = 0; i < addedEntries.size(); ++i)
+            addedEntries[i].unit = first + quint32(i);
+        job.digest.update(std::move(addedEntries));
+        if (!writeJob(job))
+            return false;
     }
-
-    QSqlDatabase& m_db;
-    bool m_upsert;
-    QList<std::pair<const MemoryUnit*, qint64>> m_rows;
-    std::optional<QSqlQuery> m_full;
-    std::optional<QSqlQuery> m_last;
-};
-
-// The digest of a job, and whether it has one.
-bool readDigest(QSqlDatabase& db, const QString& file, const QString& language, std::vector<DigestEntry>& entries)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT digest FROM job_digests WHERE file = ? AND language = ?"));
-    query.addBindValue(file);
-    query.addBindValue(language);
-    if (!query.exec() || !query.next())
-        return false;
-    entries = decodeDigest(query.value(0).toByteArray());
     return true;
 }
-
-bool writeDigest(QSqlDatabase& db, const QString& file, const QString& language, std::vector<DigestEntry>& entries)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO job_digests(file, language, digest) VALUES (?, ?, ?)"));
-    query.addBindValue(file);
-    query.addBindValue(language);
-    query.addBindValue(encodeDigest(entries));
-    return query.exec();
-}
-
-} // namespace
 
 Result TranslationMemory::record(const QList<MemoryUnit>& units)
 {
@@ -366,39 +470,12 @@ Result TranslationMemory::record(const QList<MemoryUnit>& units)
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
         return failure(tr("writing it", "MemoryWriting"));
-    auto fail = [&] {
+    if (!store(units) || !db.commit()) {
         const Result failed = failure(tr("writing it", "MemoryWriting"));
         db.rollback();
         return failed;
-    };
-    UnitWriter writer(db, true);
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    QHash<QPair<QString, QString>, QList<const MemoryUnit*>> jobs;
-    for (const MemoryUnit& unit : units) {
-        if (!writer.add(unit, unit.confirmed ? unit.confirmed : now))
-            return fail();
-        jobs[{unit.file, unit.language}].append(&unit);
     }
-    if (!writer.flush())
-        return fail();
-    // The digests of the jobs these units are in follow them.
-    for (auto it = jobs.cbegin(); it != jobs.cend(); ++it) {
-        std::vector<DigestEntry> entries;
-        if (!readDigest(db, it.key().first, it.key().second, entries))
-            continue;
-        for (const MemoryUnit* unit : it.value()) {
-            const quint64 name = nameHash(unit->section, unit->key);
-            const DigestEntry entry{name, hashOf(unit->original), hashOf(unit->translation)};
-            if (DigestEntry* known = findEntry(entries, name))
-                *known = entry;
-            else
-                entries.push_back(entry); // sorted when written
-        }
-        if (!writeDigest(db, it.key().first, it.key().second, entries))
-            return fail();
-    }
-    if (!db.commit())
-        return fail();
+    keepLogSmall();
     return Result::success();
 }
 
@@ -415,20 +492,31 @@ Result TranslationMemory::forget(const QString& file, const QList<QPair<QString,
         return failed;
     };
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("DELETE FROM units WHERE file = ? AND section = ? AND key = ?"));
-    for (const auto& [section, key] : keys) {
-        query.bindValue(0, file);
-        query.bindValue(1, section);
-        query.bindValue(2, key);
-        if (!query.exec())
+    query.prepare(QStringLiteral("SELECT language FROM jobs WHERE file = ?"));
+    query.addBindValue(file);
+    if (!query.exec())
+        return fail();
+    QStringList languages;
+    while (query.next())
+        languages << query.value(0).toString();
+    for (const QString& language : std::as_const(languages)) {
+        JobRecord job;
+        if (!readJob(file, language, job))
+            return fail();
+        std::vector<quint32> gone;
+        for (const auto& [section, key] : keys) {
+            const quint64 name = JobDigest::nameOf(section, key);
+            if (const JobDigest::Entry* entry = job.digest.find(name)) {
+                gone.push_back(entry->unit);
+                job.digest.remove(name);
+            }
+        }
+        if (!gone.empty() && (!retire(gone) || !writeJob(job)))
             return fail();
     }
-    // The next load of the job reads its units again.
-    QSqlQuery digests(db);
-    digests.prepare(QStringLiteral("DELETE FROM job_digests WHERE file = ?"));
-    digests.addBindValue(file);
-    if (!digests.exec() || !db.commit())
+    if (!db.commit())
         return fail();
+    keepLogSmall();
     return Result::success();
 }
 
@@ -439,8 +527,6 @@ Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsize
         return Result::failure(tr("The translation memory is not open.", "MemoryNotOpen"));
     if (units.isEmpty())
         return Result::success();
-    const QString& file = units.first().file;
-    const QString& language = units.first().language;
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
         return failure(tr("writing it", "MemoryWriting"));
@@ -450,86 +536,106 @@ Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsize
         changed.clear();
         return failed;
     };
-    // A job recorded before is compared with its digest, and only the keys whose hashes
-    // differ are read; a job without one is read whole.
-    std::vector<DigestEntry> digest;
-    const bool digested = readDigest(db, file, language, digest);
-    KnownUnits known;
-    if (!digested) {
-        if (Result read = unitsOf(file, language, known); !read) {
-            db.rollback();
-            return read;
-        }
-    }
-    QSqlQuery one(db);
-    one.prepare(QStringLiteral("SELECT id, original, translation FROM units"
-                               " WHERE file = ? AND section = ? AND key = ? AND language = ?"));
-    UnitWriter add(db, false);
-    QSqlQuery retranslate(db);
-    retranslate.prepare(QStringLiteral("UPDATE units SET translation = ?, confirmed = ? WHERE id = ?"));
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    std::vector<DigestEntry> entries;
-    entries.reserve(std::size_t(units.size()));
+    JobRecord job;
+    if (!readJob(units.first().file, units.first().language, job))
+        return fail();
+    // Keys whose hashes match the digest are as the memory has them; only the others are read.
+    QList<qsizetype> added;      // by index into units
+    std::vector<quint32> differ; // units to read
+    QHash<quint32, qsizetype> differing;
     QSet<quint64> done;
     done.reserve(units.size());
     for (qsizetype i = 0; i < units.size(); ++i) {
         const MemoryUnit& unit = units[i];
-        const quint64 name = nameHash(unit.section, unit.key);
+        const quint64 name = JobDigest::nameOf(unit.section, unit.key);
         // A key given twice counts once, as the first of its rows.
         if (done.contains(name))
             continue;
         done.insert(name);
-        const quint64 original = hashOf(unit.original);
-        const quint64 translation = hashOf(unit.translation);
-        std::optional<Known> existing;
-        if (digested) {
-            if (const DigestEntry* entry = findEntry(digest, name);
-                entry && entry->original == original && entry->translation == translation) {
-                entries.push_back(*entry);
-                continue;
-            }
-            one.bindValue(0, file);
-            one.bindValue(1, unit.section);
-            one.bindValue(2, unit.key);
-            one.bindValue(3, language);
-            if (!one.exec())
-                return fail();
-            if (one.next())
-                existing = Known{one.value(0).toLongLong(), one.value(1).toString(), one.value(2).toString()};
-            one.finish();
-        } else if (const auto it = known.constFind({unit.section, unit.key}); it != known.constEnd()) {
-            existing = *it;
+        const JobDigest::Entry* known = job.digest.find(name);
+        if (!known) {
+            added.append(i);
+        } else if (known->original != JobDigest::textOf(unit.original) ||
+                   known->translation != JobDigest::textOf(unit.translation)) {
+            differ.push_back(known->unit);
+            differing.insert(known->unit, i);
         }
-        bool ok = true;
-        if (!existing) {
-            ok = add.add(unit, now);
-            entries.push_back({name, original, translation});
-        } else if (existing->original != unit.original) {
+    }
+    std::vector<quint32> replaced;
+    const bool read = readUnits(differ, [&](quint32 unit, qint64, const UnitBlock::Unit& stored) {
+        const qsizetype i = differing.value(unit, -1);
+        if (i < 0)
+            return;
+        differing.remove(unit);
+        if (stored.original != units[i].original) {
             // Kept as it was: the translation was made for the old original until it is confirmed.
-            changed.insert(i, existing->original);
-            entries.push_back({name, hashOf(existing->original), hashOf(existing->translation)});
-        } else {
-            if (existing->translation != unit.translation) {
-                retranslate.bindValue(0, unit.translation);
-                retranslate.bindValue(1, now);
-                retranslate.bindValue(2, existing->id);
-                ok = retranslate.exec();
-            }
-            entries.push_back({name, original, translation});
+            changed.insert(i, stored.original);
+            return;
         }
-        if (!ok)
+        // Another translation of the same original: the file's is the one to keep.
+        replaced.push_back(unit);
+        added.append(i);
+    });
+    if (!read)
+        return fail();
+    // A unit the digest names and no block holds is written again.
+    for (auto it = differing.cbegin(); it != differing.cend(); ++it)
+        added.append(it.value());
+    // Keys the file no longer has stay in the digest: their units are still translations.
+    if (!added.isEmpty() || job.id == 0) {
+        std::sort(added.begin(), added.end());
+        QList<const MemoryUnit*> fresh;
+        fresh.reserve(added.size());
+        for (const qsizetype i : std::as_const(added))
+            fresh.append(&units[i]);
+        if (job.id == 0 && !writeJob(job))
+            return fail();
+        quint32 first = 0;
+        if (!retire(replaced) || !append(job.id, job.language, fresh, QDateTime::currentSecsSinceEpoch(), first))
+            return fail();
+        std::vector<JobDigest::Entry> entries;
+        entries.reserve(std::size_t(fresh.size()));
+        for (qsizetype n = 0; n < fresh.size(); ++n) {
+            const MemoryUnit& unit = *fresh[n];
+            entries.push_back({JobDigest::nameOf(unit.section, unit.key), JobDigest::textOf(unit.original),
+                               JobDigest::textOf(unit.translation), first + quint32(n)});
+        }
+        job.digest.update(std::move(entries));
+        if (!writeJob(job))
             return fail();
     }
-    if (!add.flush())
+    if (!db.commit())
         return fail();
-    // A load that changed nothing leaves the digest as it is.
-    std::sort(entries.begin(), entries.end(),
-              [](const DigestEntry& a, const DigestEntry& b) { return a.name < b.name; });
-    const bool same = digested && entries.size() == digest.size() &&
-                      std::memcmp(entries.data(), digest.data(), entries.size() * sizeof(DigestEntry)) == 0;
-    if ((!same && !writeDigest(db, file, language, entries)) || !db.commit())
-        return fail();
+    keepLogSmall();
     return Result::success();
+}
+
+bool TranslationMemory::postingsOf(const std::vector<quint64>& words,
+                                   std::vector<std::vector<WordIndex::Posting>>& postings)
+{
+    postings.assign(words.size(), {});
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT postings FROM words WHERE bucket = ?"));
+    QHash<int, QList<QByteArray>> buckets;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const int bucket = WordIndex::bucketOf(words[w]);
+        auto it = buckets.find(bucket);
+        if (it == buckets.end()) {
+            query.bindValue(0, bucket);
+            if (!query.exec())
+                return false;
+            QList<QByteArray> values;
+            while (query.next())
+                values.append(query.value(0).toByteArray());
+            it = buckets.insert(bucket, values);
+        }
+        for (const QByteArray& value : std::as_const(*it))
+            WordIndex::find(value, words[w], postings[w]); // a damaged value finds nothing
+        std::sort(postings[w].begin(), postings[w].end(),
+                  [](const WordIndex::Posting& a, const WordIndex::Posting& b) { return a.unit < b.unit; });
+    }
+    return true;
 }
 
 Result TranslationMemory::suggest(const QString& language, const QString& original, QList<Suggestion>& found,
@@ -540,104 +646,153 @@ Result TranslationMemory::suggest(const QString& language, const QString& origin
         return Result::failure(tr("The translation memory is not open.", "MemoryNotOpen"));
     if (original.trimmed().isEmpty())
         return Result::success();
-    QSqlDatabase db = QSqlDatabase::database(m_connection);
-    QSet<QString> offered;
-    auto isExcepted = [&except](const QSqlQuery& row) {
-        return row.value(2).toString() == except.file && row.value(3).toString() == except.section &&
-               row.value(4).toString() == except.key;
-    };
-    auto take = [&](const QSqlQuery& row, int percent) {
-        const QString translation = row.value(1).toString();
-        if (offered.contains(translation) || isExcepted(row))
-            return;
-        offered.insert(translation);
-        found.append({row.value(0).toString(), translation, row.value(2).toString(), row.value(3).toString(),
-                      row.value(4).toString(), percent});
-    };
-
-    QSqlQuery exact(db);
-    exact.setForwardOnly(true);
-    exact.prepare(QStringLiteral("SELECT original, translation, file, section, key FROM units"
-                                 " WHERE language = ? AND original = ? ORDER BY confirmed DESC LIMIT 20"));
-    exact.addBindValue(language);
-    exact.addBindValue(original);
-    if (!exact.exec())
+    int length = 0;
+    const std::vector<quint64> words = WordIndex::wordsOf(language, original, &length);
+    std::vector<std::vector<WordIndex::Posting>> postings;
+    if (!postingsOf(words, postings))
         return failure(tr("reading it", "MemoryReading"));
-    while (exact.next() && found.size() < limit)
-        take(exact, 100);
-    if (found.size() >= limit)
-        return Result::success();
 
-    const QStringList words = matchWords(original);
-    if (words.isEmpty())
-        return Result::success();
-    // First the units that have every word looked up, the best of the index's ranking; then,
-    // when they are too few, the latest units that have any of them. Ranking every unit
-    // with a common word would read a large part of the index.
-    QSqlQuery similar(db);
-    similar.setForwardOnly(true);
-    similar.prepare(QStringLiteral("SELECT u.id, u.original, u.translation, u.file, u.section, u.key FROM units u"
-                                   " JOIN (SELECT rowid FROM units_text WHERE units_text MATCH ? ORDER BY rank"
-                                   " LIMIT %1) m ON u.id = m.rowid WHERE u.language = ? AND u.original <> ?")
-                        .arg(Candidates));
-    QSqlQuery any(db);
-    any.setForwardOnly(true);
-    any.prepare(QStringLiteral("SELECT u.id, u.original, u.translation, u.file, u.section, u.key FROM units u"
-                               " JOIN (SELECT rowid FROM units_text WHERE units_text MATCH ? ORDER BY rowid DESC"
-                               " LIMIT %1) m ON u.id = m.rowid WHERE u.language = ? AND u.original <> ?")
-                    .arg(AnyCandidates));
+    // A unit at least MinimumPercent alike lacks at most 3/7 of the original's words (its
+    // word count is at most 10/7 of the original's, and each word it lacks costs one edit),
+    // so it has one of any 3/7 of them plus one: the candidates are the units of that many
+    // of the rarest words.
+    std::vector<std::size_t> rarest(words.size());
+    for (std::size_t w = 0; w < words.size(); ++w)
+        rarest[w] = w;
+    std::sort(rarest.begin(), rarest.end(),
+              [&](std::size_t a, std::size_t b) { return postings[a].size() < postings[b].size(); });
+    const std::size_t needed = std::min(words.size(), std::size_t(3 * length / 7 + 1));
+    struct Candidate
+    {
+        quint32 unit;
+        int words;
+        int shared = 0; // of the original's distinct words
+        int bound = 0;  // the most alike it can be
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t r = 0; r < needed; ++r) {
+        for (const WordIndex::Posting& posting : postings[rarest[r]])
+            candidates.push_back({posting.unit, posting.words});
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.unit < b.unit; });
+    candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                 [](const Candidate& a, const Candidate& b) { return a.unit == b.unit; }),
+                     candidates.end());
+    // How many of the original's words each has, from every word's units.
+    for (const std::vector<WordIndex::Posting>& list : postings) {
+        auto at = list.begin();
+        for (Candidate& candidate : candidates) {
+            at = std::lower_bound(at, list.end(), candidate.unit,
+                                  [](const WordIndex::Posting& p, quint32 unit) { return p.unit < unit; });
+            if (at == list.end())
+                break;
+            if (at->unit == candidate.unit)
+                ++candidate.shared;
+        }
+    }
+    // Each word it lacks is an edit, and so is each word more or fewer than the original.
+    const int distinct = int(words.size());
+    for (Candidate& candidate : candidates) {
+        const int longest = std::max(length, candidate.words);
+        const int edits = std::max(distinct - candidate.shared, std::abs(length - candidate.words));
+        candidate.bound = longest > 0 ? 100 * (longest - edits) / longest : 0;
+    }
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [](const Candidate& c) { return c.bound < MinimumPercent; }),
+                     candidates.end());
+    const auto likelier = [](const Candidate& a, const Candidate& b) {
+        return a.bound != b.bound ? a.bound > b.bound : a.unit > b.unit;
+    };
+    if (candidates.size() > std::size_t(ReadCandidates)) {
+        std::partial_sort(candidates.begin(), candidates.begin() + ReadCandidates, candidates.end(), likelier);
+        candidates.resize(ReadCandidates);
+    }
+
     struct Scored
     {
-        int percent;
+        Suggestion suggestion;
         int order; // words more or fewer than the original
-        QString original, translation, file, section, key;
+        qint64 confirmed;
+        quint32 unit;
     };
     QList<Scored> scored;
-    QSet<qint64> seen;
-    auto score = [&](QSqlQuery& query, const QString& match) {
-        query.bindValue(0, match);
-        query.bindValue(1, language);
-        query.bindValue(2, original);
-        if (!query.exec())
-            return false;
-        while (query.next()) {
-            if (seen.contains(query.value(0).toLongLong()))
-                continue;
-            seen.insert(query.value(0).toLongLong());
-            const QString candidate = query.value(1).toString();
-            const int percent = WordDiff::similarity(original, candidate);
-            if (percent < MinimumPercent ||
-                (query.value(3).toString() == except.file && query.value(4).toString() == except.section &&
-                 query.value(5).toString() == except.key))
-                continue;
-            scored.append({percent, 0, candidate, query.value(2).toString(), query.value(3).toString(),
-                           query.value(4).toString(), query.value(5).toString()});
+    QHash<qint64, std::pair<QString, QString>> jobs; // file, language
+    QSqlQuery jobQuery(QSqlDatabase::database(m_connection));
+    jobQuery.prepare(QStringLiteral("SELECT file, language FROM jobs WHERE id = ?"));
+    std::vector<quint32> ids;
+    QHash<quint32, int> lengths;
+    for (const Candidate& candidate : candidates) {
+        ids.push_back(candidate.unit);
+        lengths.insert(candidate.unit, candidate.words);
+    }
+    bool ok = true;
+    const bool read = readUnits(ids, [&](quint32 unit, qint64 job, const UnitBlock::Unit& stored) {
+        if (stored.retired || !ok)
+            return;
+        auto it = jobs.find(job);
+        if (it == jobs.end()) {
+            jobQuery.bindValue(0, job);
+            ok = jobQuery.exec();
+            if (!ok)
+                return;
+            it =
+                jobs.insert(job, jobQuery.next() ? std::pair{jobQuery.value(0).toString(), jobQuery.value(1).toString()}
+                                                 : std::pair<QString, QString>{});
+            jobQuery.finish();
         }
-        return true;
-    };
-    if (!score(similar, words.join(QStringLiteral(" AND "))))
-        return failure(tr("reading it", "MemoryReading"));
-    if (found.size() + scored.size() < limit && words.size() > 1 && !score(any, words.join(QStringLiteral(" OR "))))
-        return failure(tr("reading it", "MemoryReading"));
-    // Equally alike: the one nearer in length, then in the order of the alphabet, so that a
-    // lookup always offers the same.
-    const qsizetype length = WordDiff::words(original).size();
-    for (Scored& s : scored)
-        s.order = int(std::abs(WordDiff::words(s.original).size() - length));
-    std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
-        if (a.percent != b.percent)
-            return a.percent > b.percent;
-        return a.order != b.order ? a.order < b.order : a.original < b.original;
+        // Words of another language may share a hash.
+        if (it->second != language ||
+            (it->first == except.file && stored.section == except.section && stored.key == except.key))
+            return;
+        const int percent = WordDiff::similarity(original, stored.original);
+        if (percent < MinimumPercent)
+            return;
+        scored.append({{stored.original, stored.translation, it->first, stored.section, stored.key, percent},
+                       std::abs(lengths.value(unit) - length),
+                       stored.confirmed,
+                       unit});
     });
+    if (!read || !ok)
+        return failure(tr("reading it", "MemoryReading"));
+    // The same original first, the latest confirmed first; then the most alike, the one
+    // nearer in length, then in the order of the alphabet, so that a lookup always offers
+    // the same.
+    std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
+        if (a.suggestion.percent != b.suggestion.percent)
+            return a.suggestion.percent > b.suggestion.percent;
+        if (a.suggestion.percent == 100)
+            return a.confirmed != b.confirmed ? a.confirmed > b.confirmed : a.unit > b.unit;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.suggestion.original != b.suggestion.original ? a.suggestion.original < b.suggestion.original
+                                                              : a.unit > b.unit;
+    });
+    QSet<QString> offered;
     for (const Scored& s : std::as_const(scored)) {
         if (found.size() >= limit)
             break;
-        if (offered.contains(s.translation))
+        if (offered.contains(s.suggestion.translation))
             continue;
-        offered.insert(s.translation);
-        found.append({s.original, s.translation, s.file, s.section, s.key, s.percent});
+        offered.insert(s.suggestion.translation);
+        found.append(s.suggestion);
     }
     return Result::success();
+}
+
+bool TranslationMemory::checkpoint()
+{
+    if (!m_open)
+        return true;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    // The first column is 1 when another connection kept it from finishing.
+    return query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && query.next() && query.value(0).toInt() == 0;
+}
+
+void TranslationMemory::keepLogSmall()
+{
+    if (QFileInfo(m_path + QStringLiteral("-wal")).size() > LargeLog)
+        checkpoint();
 }
 
 qint64 TranslationMemory::unitCount()
@@ -645,9 +800,12 @@ qint64 TranslationMemory::unitCount()
     if (!m_open)
         return 0;
     QSqlQuery query(QSqlDatabase::database(m_connection));
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM units")) || !query.next())
+    if (!query.exec(QStringLiteral("SELECT digest FROM jobs")))
         return 0;
-    return query.value(0).toLongLong();
+    qint64 units = 0;
+    while (query.next())
+        units += JobDigest::fromBytes(query.value(0).toByteArray()).size();
+    return units;
 }
 
 } // namespace quillby

@@ -3,24 +3,33 @@
 #include "ini/Result.h"
 #include "memory/MemoryUnit.h"
 #include "memory/Suggestion.h"
+#include "memory/UnitBlock.h"
+#include "memory/WordIndex.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 namespace quillby {
 
 // The translations of every job, kept in an SQLite database of their own, on one connection
-// that is used from one thread only. Each change is one transaction. Units are found by
-// their translated file, section, key and language; originals by an index of their
-// three-letter pieces (FTS5's trigram tokenizer), never by reading every unit.
+// that is used from one thread only. Each change is one transaction.
+//
+// A write keeps its units together in blocks (UnitBlock), adds their words to the word index
+// as a segment of its own (WordIndex), and updates the digest of each job it touches
+// (JobDigest), which maps the job's keys to their units. A unit that a later one replaces is
+// marked so in its block and no longer offered. Similar originals are found through the
+// word index, never by reading every unit.
 //
 // The memory never touches a language file; a database it cannot use is a failure with the
 // reason, and the program goes on without it.
 class TranslationMemory
 {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // Similar originals below this are no suggestion.
     static constexpr int MinimumPercent = 70;
 
@@ -65,9 +74,27 @@ public:
 
     qint64 unitCount();
 
+    // Writes go to the database's log and are folded into its file here, when the memory is
+    // idle, or at once when the log has grown large, so that a job's load does not wait for
+    // it. False when the database was busy; the log then waits for the next time.
+    bool checkpoint();
+
 private:
+    struct JobRecord;
+    using UnitRead = std::function<void(quint32 unit, qint64 job, const UnitBlock::Unit& stored)>;
+
     Result migrate();
     Result failure(const QString& what) const;
+    // The steps of a change, inside its transaction; false on a database error.
+    bool readJob(const QString& file, const QString& language, JobRecord& job);
+    bool writeJob(JobRecord& job);
+    bool store(const QList<MemoryUnit>& units);
+    bool append(qint64 job, const QString& language, const QList<const MemoryUnit*>& units, qint64 now, quint32& first);
+    bool retire(std::vector<quint32> units);
+    bool readUnits(std::vector<quint32> units, const UnitRead& take);
+    bool mergeSmallSegments();
+    void keepLogSmall();
+    bool postingsOf(const std::vector<quint64>& words, std::vector<std::vector<WordIndex::Posting>>& postings);
 
     QString m_connection;
     QString m_path;

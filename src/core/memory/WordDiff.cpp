@@ -7,11 +7,6 @@ namespace quillby::WordDiff {
 
 namespace {
 
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-
 // The edit distance table of two word lists, row by row: cell (i, j) is the distance of the
 // first i words of a to the first j words of b.
 std::vector<int> distances(QStringView a, const QList<Word>& aw, QStringView b, const QList<Word>& bw)
@@ -45,9 +40,9 @@ QList<Word> words(QStringView text)
             ++i;
             continue;
         }
-        const bool word = isWordChar(text[i]);
+        const bool word = isWordCharacter(text[i]);
         const qsizetype start = i;
-        while (i < text.size() && !text[i].isSpace() && isWordChar(text[i]) == word)
+        while (i < text.size() && !text[i].isSpace() && isWordCharacter(text[i]) == word)
             ++i;
         found.append({start, i - start});
     }

@@ -16,6 +16,13 @@ struct Word
 
 QList<Word> words(QStringView text);
 
+// Letters, digits and "_" make words; other characters that are not spaces make words of
+// their own kind.
+inline bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
 // How alike two texts are, from 0 to 100: one minus the word-level edit distance over the
 // longer text's word count. Two texts that differ in their spaces alone give 99: only the
 // same text gives 100.
