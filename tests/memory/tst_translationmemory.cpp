@@ -1,6 +1,7 @@
 #include "FailingFolder.h"
 #include "TestFiles.h"
 
+#include "memory/JobDigest.h"
 #include "memory/MemoryService.h"
 #include "memory/TranslationMemory.h"
 #include "memory/WordDiff.h"
@@ -205,6 +206,14 @@ private slots:
             memory.forget(QStringLiteral("/jobs/it.lng"), {{QStringLiteral("General"), QStringLiteral("Close")}}).ok());
         QVERIFY(memory.unitsOf(QStringLiteral("/jobs/it.lng"), QStringLiteral("it"), known).ok());
         QVERIFY(!known.contains({QStringLiteral("General"), QStringLiteral("Close")}));
+    }
+
+    // A job's digest is read again in later runs, so its hashes must not change between
+    // runs, as Qt's string hashes do: a fixed text gives a fixed hash.
+    void digestHashesHoldAcrossRuns()
+    {
+        QCOMPARE(JobDigest::textOf(u"General"), Q_UINT64_C(0xedbda4822b80a731));
+        QCOMPARE(JobDigest::nameOf(u"General", u"Open"), Q_UINT64_C(0xb19268b7b0a57541));
     }
 
     // Units go in many to a statement; a job of a few batches and a remainder is all there.

@@ -1,6 +1,6 @@
 #include "memory/JobDigest.h"
 
-#include <QHashFunctions>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@ namespace quillby {
 namespace {
 
 // A header that a digest of another layout does not have.
-const QByteArray Magic = QByteArrayLiteral("QMD2");
+const QByteArray Magic = QByteArrayLiteral("QMD3");
 
 bool byName(const JobDigest::Entry& a, const JobDigest::Entry& b)
 {
@@ -21,7 +21,29 @@ bool byName(const JobDigest::Entry& a, const JobDigest::Entry& b)
 
 quint64 JobDigest::textOf(QStringView text)
 {
-    return quint64(qHash(text, size_t(0x9e3779b97f4a7c15ULL)));
+    // A hash of our own, eight bytes at a time: Qt's string hashes are seeded afresh in each
+    // run, and a digest is read again in later runs.
+    const auto mixed = [](quint64 k) {
+        k *= 0x87c37b91114253d5ULL;
+        k = (k << 31) | (k >> 33);
+        return k * 0x4cf5ad432745937fULL;
+    };
+    const char* bytes = reinterpret_cast<const char*>(text.utf16());
+    qsizetype left = text.size() * 2;
+    quint64 h = 0x9e3779b97f4a7c15ULL ^ quint64(left);
+    for (; left >= 8; left -= 8, bytes += 8) {
+        h ^= mixed(qFromLittleEndian<quint64>(bytes));
+        h = ((h << 27) | (h >> 37)) * 5 + 0x52dce729;
+    }
+    quint64 tail = 0;
+    for (qsizetype i = 0; i < left; ++i)
+        tail |= quint64(quint8(bytes[i])) << (8 * i);
+    h ^= mixed(tail);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
 }
 
 quint64 JobDigest::nameOf(QStringView section, QStringView key)
