@@ -397,6 +397,48 @@ private slots:
         }
     }
 
+    // Values damaged inside a database that still opens (another program's write, a bad
+    // disk) cost the units they held, never a crash or a wrong answer.
+    void damagedValuesCostOnlyTheirUnits_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("a block cut short") << "blocks" << QByteArray("\x40\0\0\0\x08\0\0\0", 8);
+        QTest::newRow("a block of garbage") << "blocks" << QByteArray(300, '\xff');
+        QTest::newRow("a block of one byte") << "blocks" << QByteArray("\x01", 1);
+        QTest::newRow("index of garbage") << "words" << QByteArray(300, '\x7f');
+        QTest::newRow("index cut short") << "words" << QByteArray("\x02\0\0\0", 4);
+        QTest::newRow("digest of garbage") << "jobs" << QByteArray("QMD3garbage", 11);
+    }
+
+    void damagedValuesCostOnlyTheirUnits()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, value);
+        TranslationMemory memory(QStringLiteral("damaged"));
+        QVERIFY(memory.open(path()).ok());
+        const QList<MemoryUnit> units{unit("Open the file", "Apri il file"), unit("Close the file", "Chiudi il file")};
+        QHash<qsizetype, QString> changed;
+        QVERIFY(memory.recordLoad(units, changed).ok());
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("damaged")));
+        const QString column = table == QLatin1String("blocks")  ? QStringLiteral("units")
+                               : table == QLatin1String("words") ? QStringLiteral("postings")
+                                                                 : QStringLiteral("digest");
+        query.prepare(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column));
+        query.addBindValue(value);
+        QVERIFY(query.exec());
+
+        QList<Suggestion> found;
+        QVERIFY(memory.suggest(QStringLiteral("it"), QStringLiteral("Open the new file"), found).ok());
+        QVERIFY(found.size() <= 1);
+        QVERIFY(
+            memory.recordLoad({unit("Open a file", "Apri il file", "it", "Open the file"), units[1]}, changed).ok());
+        QVERIFY(changed.size() <= 1);
+        QVERIFY(memory.record({unit("Save the file", "Salva il file")}).ok());
+        QVERIFY(memory.suggest(QStringLiteral("it"), QStringLiteral("Save the file"), found).ok());
+        QCOMPARE(described(found).value(0), QStringLiteral("Salva il file 100"));
+    }
+
     // The service says once that the memory cannot be used, answers every request empty,
     // and the program goes on.
     void serviceReportsOnceAndGoesOn()

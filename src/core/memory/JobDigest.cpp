@@ -55,7 +55,7 @@ JobDigest JobDigest::fromBytes(const QByteArray& bytes)
 {
     JobDigest digest;
     const qsizetype header = Magic.size();
-    if (!bytes.startsWith(Magic) || (bytes.size() - header) % qsizetype(sizeof(Entry)) != 0)
+    if (!bytes.startsWith(Magic) || bytes.size() == header || (bytes.size() - header) % qsizetype(sizeof(Entry)) != 0)
         return digest;
     digest.m_entries.resize(std::size_t((bytes.size() - header) / qsizetype(sizeof(Entry))));
     std::memcpy(digest.m_entries.data(), bytes.constData() + header, digest.m_entries.size() * sizeof(Entry));
