@@ -172,6 +172,28 @@ private slots:
         }
     }
 
+    // The index keeps word counts up to 255; a longer original still finds its match.
+    void longOriginalsFindTheirMatch()
+    {
+        TranslationMemory memory(QStringLiteral("long"));
+        QVERIFY(memory.open(path()).ok());
+        QStringList words;
+        for (int i = 0; i < 400; ++i)
+            words << QStringLiteral("word%1").arg(i);
+        const QString original = words.join(QLatin1Char(' '));
+        QVERIFY(memory
+                    .record({{original, QStringLiteral("lungo"), QStringLiteral("it"), QStringLiteral("/jobs/it.lng"),
+                              QStringLiteral("Help"), QStringLiteral("Long"), 0}})
+                    .ok());
+        words[7] = QStringLiteral("changed");
+        for (const QString& asked : {original, words.join(QLatin1Char(' '))}) {
+            QList<Suggestion> found;
+            QVERIFY(memory.suggest(QStringLiteral("it"), asked, found).ok());
+            QCOMPARE(described(found),
+                     QStringList{asked == original ? QStringLiteral("lungo 100") : QStringLiteral("lungo 99")});
+        }
+    }
+
     // The first load of a job records it and flags nothing; a later load flags each key whose
     // original is not the one the memory knows, and keeps that original until it is confirmed.
     void loadsFlagOnlyChangedOriginals()

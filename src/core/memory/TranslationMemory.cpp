@@ -15,7 +15,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
+#include <future>
+#include <limits>
 
 namespace quillby {
 
@@ -36,6 +37,7 @@ const QStringList Schema{
     QStringLiteral("CREATE TABLE words(id INTEGER PRIMARY KEY, bucket INTEGER NOT NULL, segment INTEGER NOT NULL,"
                    " units INTEGER NOT NULL, postings BLOB NOT NULL)"),
     QStringLiteral("CREATE INDEX words_by_bucket ON words(bucket, segment)"),
+    QStringLiteral("CREATE INDEX words_by_size ON words(units, segment)"),
 };
 
 // Units a block holds: a lookup reads a whole block for one unit.
@@ -45,6 +47,8 @@ constexpr int ReadCandidates = 100;
 // Segments of fewer units are small; this many small ones are merged into one.
 constexpr int SmallSegment = 2000;
 constexpr int SmallSegmentsMerged = 32;
+// Writes of this many units index their words on a thread of their own.
+constexpr qsizetype ParallelIndex = 2000;
 // A log past this is folded in after the write that made it so.
 constexpr qint64 LargeLog = 64 * 1024 * 1024;
 
@@ -222,9 +226,18 @@ bool TranslationMemory::append(qint64 job, const QString& language, const QList<
         return false;
     first = quint32(next);
 
+    // A large write's words are indexed on another thread while its blocks are written.
+    const auto indexWords = [&] {
+        WordIndex index(language, units.size());
+        for (qsizetype i = 0; i < units.size(); ++i)
+            index.add(first + quint32(i), units[i]->original);
+        return index.buckets();
+    };
+    std::future<QList<std::pair<int, QByteArray>>> indexing;
+    if (units.size() >= ParallelIndex)
+        indexing = std::async(std::launch::async, indexWords);
     QSqlQuery blocks(db);
     blocks.prepare(QStringLiteral("INSERT INTO blocks(first, job, count, units) VALUES (?, ?, ?, ?)"));
-    WordIndex index(language, units.size());
     for (qsizetype from = 0; from < units.size(); from += BlockUnits) {
         const QList<const MemoryUnit*> part = units.mid(from, BlockUnits);
         blocks.bindValue(0, qint64(first) + from);
@@ -233,12 +246,11 @@ bool TranslationMemory::append(qint64 job, const QString& language, const QList<
         blocks.bindValue(3, UnitBlock::encode(part, now));
         if (!blocks.exec())
             return false;
-        for (qsizetype i = 0; i < part.size(); ++i)
-            index.add(quint32(first + from + i), part[i]->original);
     }
+    const QList<std::pair<int, QByteArray>> buckets = indexing.valid() ? indexing.get() : indexWords();
     QSqlQuery words(db);
     words.prepare(QStringLiteral("INSERT INTO words(bucket, segment, units, postings) VALUES (?, ?, ?, ?)"));
-    for (const auto& [bucket, postings] : index.buckets()) {
+    for (const auto& [bucket, postings] : buckets) {
         words.bindValue(0, bucket);
         words.bindValue(1, qint64(first));
         words.bindValue(2, int(units.size()));
@@ -254,7 +266,7 @@ bool TranslationMemory::mergeSmallSegments()
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT count(*), sum(units), min(segment) FROM"
-                                 " (SELECT segment, units FROM words WHERE units < ? GROUP BY segment)"));
+                                 " (SELECT DISTINCT segment, units FROM words WHERE units < ?)"));
     query.addBindValue(SmallSegment);
     if (!query.exec() || !query.next())
         return false;
@@ -694,9 +706,10 @@ Result TranslationMemory::suggest(const QString& language, const QString& origin
     // Each word it lacks is an edit, and so is each word more or fewer than the original.
     const int distinct = int(words.size());
     for (Candidate& candidate : candidates) {
+        // A word count of 255 is 255 or more: nothing is known of how alike it can be.
         const int longest = std::max(length, candidate.words);
         const int edits = std::max(distinct - candidate.shared, std::abs(length - candidate.words));
-        candidate.bound = longest > 0 ? 100 * (longest - edits) / longest : 0;
+        candidate.bound = candidate.words == 255 ? 100 : longest > 0 ? 100 * (longest - edits) / longest : 0;
     }
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                     [](const Candidate& c) { return c.bound < MinimumPercent; }),

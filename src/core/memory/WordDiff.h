@@ -18,7 +18,7 @@ QList<Word> words(QStringView text);
 
 // Letters, digits and "_" make words; other characters that are not spaces make words of
 // their own kind.
-inline bool isWordCharacter(QChar c)
+constexpr bool isWordCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
 }

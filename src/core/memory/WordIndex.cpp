@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 
 namespace quillby {
 
@@ -27,6 +28,30 @@ quint64 finish(quint64 h)
     h ^= h >> 33;
     h *= 0xc4ceb9fe1a85ec53ULL;
     return h ^ (h >> 33);
+}
+
+enum class Kind : quint8
+{
+    Space,
+    Word,
+    Other
+};
+
+// What a character is to the word splitting of WordDiff::words(); ASCII from a table, as
+// nearly every character of a language file's original is.
+Kind kindOf(QChar c)
+{
+    static constexpr auto ascii = [] {
+        std::array<Kind, 128> kinds{};
+        for (char16_t u = 0; u < 128; ++u) {
+            const QChar q(u);
+            kinds[u] = q.isSpace() ? Kind::Space : WordDiff::isWordCharacter(q) ? Kind::Word : Kind::Other;
+        }
+        return kinds;
+    }();
+    if (c.unicode() < 128)
+        return ascii[c.unicode()];
+    return c.isSpace() ? Kind::Space : WordDiff::isWordCharacter(c) ? Kind::Word : Kind::Other;
 }
 
 // Sorts a bucket's entries by word, keeping the order of the units of a word: spread by the
@@ -82,13 +107,13 @@ int WordIndex::hashWords(quint64 seed, QStringView original, std::vector<quint64
     const qsizetype size = original.size();
     qsizetype i = 0;
     while (i < size) {
-        if (original[i].isSpace()) {
+        const Kind kind = kindOf(original[i]);
+        if (kind == Kind::Space) {
             ++i;
             continue;
         }
-        const bool word = WordDiff::isWordCharacter(original[i]);
         quint64 h = seed;
-        for (; i < size && !original[i].isSpace() && WordDiff::isWordCharacter(original[i]) == word; ++i) {
+        for (; i < size && kindOf(original[i]) == kind; ++i) {
             const char16_t c = original[i].unicode();
             h = mix(h, c < 0x80 ? ((c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c) : original[i].toLower().unicode());
         }
