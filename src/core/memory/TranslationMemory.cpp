@@ -71,6 +71,11 @@ TranslationMemory::~TranslationMemory()
     close();
 }
 
+Result TranslationMemory::notOpen()
+{
+    return Result::failure(tr("The translation memory is not open.", "MemoryNotOpen"));
+}
+
 Result TranslationMemory::failure(const QString& what) const
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -397,7 +402,7 @@ Result TranslationMemory::unitsOf(const QString& file, const QString& language, 
 {
     units.clear();
     if (!m_open)
-        return Result::failure(tr("The translation memory is not open.", "MemoryNotOpen"));
+        return notOpen();
     JobRecord job;
     if (!readJob(file, language, job))
         return failure(tr("reading it", "MemoryReading"));
@@ -475,14 +480,14 @@ bool TranslationMemory::store(const QList<MemoryUnit>& units)
     return true;
 }
 
-Result TranslationMemory::record(const QList<MemoryUnit>& units)
+Result TranslationMemory::change(const std::function<bool()>& steps)
 {
     if (!m_open)
-        return Result::failure(tr("The translation memory is not open.", "MemoryNotOpen"));
+        return notOpen();
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
         return failure(tr("writing it", "MemoryWriting"));
-    if (!store(units) || !db.commit()) {
+    if (!steps() || !db.commit()) {
         const Result failed = failure(tr("writing it", "MemoryWriting"));
         db.rollback();
         return failed;
@@ -491,66 +496,57 @@ Result TranslationMemory::record(const QList<MemoryUnit>& units)
     return Result::success();
 }
 
+Result TranslationMemory::record(const QList<MemoryUnit>& units)
+{
+    return change([&] { return store(units); });
+}
+
 Result TranslationMemory::forget(const QString& file, const QList<QPair<QString, QString>>& keys)
 {
-    if (!m_open)
-        return Result::failure(tr("The translation memory is not open.", "MemoryNotOpen"));
-    QSqlDatabase db = QSqlDatabase::database(m_connection);
-    if (!db.transaction())
-        return failure(tr("writing it", "MemoryWriting"));
-    auto fail = [&] {
-        const Result failed = failure(tr("writing it", "MemoryWriting"));
-        db.rollback();
-        return failed;
-    };
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT language FROM jobs WHERE file = ?"));
-    query.addBindValue(file);
-    if (!query.exec())
-        return fail();
-    QStringList languages;
-    while (query.next())
-        languages << query.value(0).toString();
-    for (const QString& language : std::as_const(languages)) {
-        JobRecord job;
-        if (!readJob(file, language, job))
-            return fail();
-        std::vector<quint32> gone;
-        for (const auto& [section, key] : keys) {
-            const quint64 name = JobDigest::nameOf(section, key);
-            if (const JobDigest::Entry* entry = job.digest.find(name)) {
-                gone.push_back(entry->unit);
-                job.digest.remove(name);
+    return change([&] {
+        QSqlQuery query(QSqlDatabase::database(m_connection));
+        query.prepare(QStringLiteral("SELECT language FROM jobs WHERE file = ?"));
+        query.addBindValue(file);
+        if (!query.exec())
+            return false;
+        QStringList languages;
+        while (query.next())
+            languages << query.value(0).toString();
+        for (const QString& language : std::as_const(languages)) {
+            JobRecord job;
+            if (!readJob(file, language, job))
+                return false;
+            std::vector<quint32> gone;
+            for (const auto& [section, key] : keys) {
+                const quint64 name = JobDigest::nameOf(section, key);
+                if (const JobDigest::Entry* entry = job.digest.find(name)) {
+                    gone.push_back(entry->unit);
+                    job.digest.remove(name);
+                }
             }
+            if (!gone.empty() && (!retire(gone) || !writeJob(job)))
+                return false;
         }
-        if (!gone.empty() && (!retire(gone) || !writeJob(job)))
-            return fail();
-    }
-    if (!db.commit())
-        return fail();
-    keepLogSmall();
-    return Result::success();
+        return true;
+    });
 }
 
 Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsizetype, QString>& changed)
 {
     changed.clear();
-    if (!m_open)
-        return Result::failure(tr("The translation memory is not open.", "MemoryNotOpen"));
     if (units.isEmpty())
-        return Result::success();
-    QSqlDatabase db = QSqlDatabase::database(m_connection);
-    if (!db.transaction())
-        return failure(tr("writing it", "MemoryWriting"));
-    auto fail = [&] {
-        const Result failed = failure(tr("writing it", "MemoryWriting"));
-        db.rollback();
+        return m_open ? Result::success() : notOpen();
+    const Result scanned = change([&] { return scanLoad(units, changed); });
+    if (!scanned)
         changed.clear();
-        return failed;
-    };
+    return scanned;
+}
+
+bool TranslationMemory::scanLoad(const QList<MemoryUnit>& units, QHash<qsizetype, QString>& changed)
+{
     JobRecord job;
     if (!readJob(units.first().file, units.first().language, job))
-        return fail();
+        return false;
     // Keys whose hashes match the digest are as the memory has them; only the others are read.
     QList<qsizetype> added;      // by index into units
     std::vector<quint32> differ; // units to read
@@ -589,7 +585,7 @@ Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsize
         added.append(i);
     });
     if (!read)
-        return fail();
+        return false;
     // A unit the digest names and no block holds is written again.
     for (auto it = differing.cbegin(); it != differing.cend(); ++it)
         added.append(it.value());
@@ -601,10 +597,10 @@ Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsize
         for (const qsizetype i : std::as_const(added))
             fresh.append(&units[i]);
         if (job.id == 0 && !writeJob(job))
-            return fail();
+            return false;
         quint32 first = 0;
         if (!retire(replaced) || !append(job.id, job.language, fresh, QDateTime::currentSecsSinceEpoch(), first))
-            return fail();
+            return false;
         std::vector<JobDigest::Entry> entries;
         entries.reserve(std::size_t(fresh.size()));
         for (qsizetype n = 0; n < fresh.size(); ++n) {
@@ -614,12 +610,9 @@ Result TranslationMemory::recordLoad(const QList<MemoryUnit>& units, QHash<qsize
         }
         job.digest.update(std::move(entries));
         if (!writeJob(job))
-            return fail();
+            return false;
     }
-    if (!db.commit())
-        return fail();
-    keepLogSmall();
-    return Result::success();
+    return true;
 }
 
 bool TranslationMemory::postingsOf(const std::vector<quint64>& words,
@@ -655,7 +648,7 @@ Result TranslationMemory::suggest(const QString& language, const QString& origin
 {
     found.clear();
     if (!m_open)
-        return Result::failure(tr("The translation memory is not open.", "MemoryNotOpen"));
+        return notOpen();
     if (original.trimmed().isEmpty())
         return Result::success();
     int length = 0;

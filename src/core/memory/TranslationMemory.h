@@ -84,11 +84,15 @@ private:
     using UnitRead = std::function<void(quint32 unit, qint64 job, const UnitBlock::Unit& stored)>;
 
     Result migrate();
+    static Result notOpen();
     Result failure(const QString& what) const;
+    // Runs steps in one transaction: all of the change, or none of it when a step fails.
+    Result change(const std::function<bool()>& steps);
     // The steps of a change, inside its transaction; false on a database error.
     bool readJob(const QString& file, const QString& language, JobRecord& job);
     bool writeJob(JobRecord& job);
     bool store(const QList<MemoryUnit>& units);
+    bool scanLoad(const QList<MemoryUnit>& units, QHash<qsizetype, QString>& changed);
     bool append(qint64 job, const QString& language, const QList<const MemoryUnit*>& units, qint64 now, quint32& first);
     bool retire(std::vector<quint32> units);
     bool readUnits(std::vector<quint32> units, const UnitRead& take);
