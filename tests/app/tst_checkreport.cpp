@@ -2,6 +2,7 @@
 
 #include "app/CheckReport.h"
 #include "app/CommandLine.h"
+#include "job/RecentJobs.h"
 #include "spelling/SpellChecker.h"
 
 #include <QDir>
@@ -143,6 +144,16 @@ private slots:
         const CheckReport::Output unknown = CheckReport::run(CommandLine::parse(
             {QStringLiteral("quillby"), QStringLiteral("--check"), path("en.lng"), path("target.lng")}));
         QVERIFY(!unknown.out.contains("[spelling]"));
+
+        // Unless the window was told its language: the check takes the choice from the settings.
+        RecentJobs recent;
+        recent.add({path("en.lng"), path("target.lng"), Job::unchosenPath()});
+        recent.setLanguage(path("target.lng"), QStringLiteral("it"));
+        QVERIFY(recent.write(path("settings.ini")).ok());
+        const CheckReport::Output chosen = CheckReport::run(
+            CommandLine::parse({QStringLiteral("quillby"), QStringLiteral("--check"), QStringLiteral("--settings"),
+                                path("settings.ini"), path("en.lng"), path("target.lng")}));
+        QCOMPARE(QString::fromUtf8(chosen.out).count(QStringLiteral("[spelling]")), 1);
     }
 
     void jsonCarriesTheSameFindings()

@@ -1,6 +1,8 @@
 #include "app/CheckReport.h"
 
+#include "app/AppPaths.h"
 #include "app/CommandLine.h"
+#include "job/RecentJobs.h"
 #include "localisation/CountedPhrase.h"
 #include "session/JobFindings.h"
 #include "session/JobSession.h"
@@ -44,9 +46,12 @@ Output run(const CommandLine& command)
     // The lines the findings point at are read while the session loads: neither writes.
     std::future<JobFindings::FileLines> lines =
         std::async(std::launch::async, [job] { return JobFindings::indexLines(job); });
+    // The spelling language chosen for the job in the window, as the window would check it.
+    const QString settings = command.settingsFile.isEmpty() ? AppPaths::defaultSettingsFile() : command.settingsFile;
+    const QString language = RecentJobs::read(settings).language(job.TranslationFile);
     JobSession session;
     QStringList problems;
-    if (!session.read(job, &problems) || !problems.isEmpty()) {
+    if (!session.read(job, &problems, language) || !problems.isEmpty()) {
         if (problems.isEmpty())
             problems << QStringLiteral("The original file could not be read: %1").arg(job.OriginalFile);
         output.err =
