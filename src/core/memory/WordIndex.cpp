@@ -193,61 +193,77 @@ QByteArray WordIndex::encode(const std::vector<std::pair<quint64, Posting>>& ent
     return value;
 }
 
+namespace {
+
+// A bucket's value as its parts, checked to lie inside it.
+struct BucketView
+{
+    quint32 words = 0;
+    const char* table = nullptr;
+    const char* data = nullptr;
+    qsizetype postings = 0;
+
+    bool parse(const QByteArray& bucket)
+    {
+        if (bucket.size() < HeaderSize)
+            return false;
+        words = qFromLittleEndian<quint32>(bucket.constData());
+        if (words > quint32((bucket.size() - HeaderSize) / WordSize))
+            return false;
+        table = bucket.constData() + HeaderSize;
+        data = table + qsizetype(words) * WordSize;
+        postings = (bucket.size() - HeaderSize - qsizetype(words) * WordSize) / PostingSize;
+        return true;
+    }
+    quint64 word(quint32 at) const { return qFromLittleEndian<quint64>(table + qsizetype(at) * WordSize); }
+    // Calls take(posting) for each posting of the word at; false when they lie outside the value.
+    template<typename Take>
+    bool postingsOf(quint32 at, Take&& take) const
+    {
+        const char* entry = table + qsizetype(at) * WordSize;
+        const quint32 first = qFromLittleEndian<quint32>(entry + 8);
+        const quint32 count = qFromLittleEndian<quint32>(entry + 12);
+        if (qint64(first) + count > postings)
+            return false;
+        for (quint32 i = 0; i < count; ++i) {
+            const char* posting = data + (qsizetype(first) + i) * PostingSize;
+            take(WordIndex::Posting{qFromLittleEndian<quint32>(posting), quint8(posting[4])});
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 bool WordIndex::find(const QByteArray& bucket, quint64 word, std::vector<Posting>& postings)
 {
-    if (bucket.size() < HeaderSize)
+    BucketView view;
+    if (!view.parse(bucket))
         return false;
-    const quint32 words = qFromLittleEndian<quint32>(bucket.constData());
-    if (words > quint32((bucket.size() - HeaderSize) / WordSize))
-        return false;
-    const char* table = bucket.constData() + HeaderSize;
-    const char* data = table + qsizetype(words) * WordSize;
-    const qsizetype dataSize = bucket.size() - HeaderSize - qsizetype(words) * WordSize;
     // Binary search of the sorted hashes.
     quint32 low = 0;
-    quint32 high = words;
+    quint32 high = view.words;
     while (low < high) {
         const quint32 middle = low + (high - low) / 2;
-        if (qFromLittleEndian<quint64>(table + qsizetype(middle) * WordSize) < word)
+        if (view.word(middle) < word)
             low = middle + 1;
         else
             high = middle;
     }
-    if (low == words || qFromLittleEndian<quint64>(table + qsizetype(low) * WordSize) != word)
+    if (low == view.words || view.word(low) != word)
         return true;
-    const char* entry = table + qsizetype(low) * WordSize;
-    const quint32 first = qFromLittleEndian<quint32>(entry + 8);
-    const quint32 count = qFromLittleEndian<quint32>(entry + 12);
-    if (qint64(first) + count > dataSize / PostingSize)
-        return false;
-    for (quint32 i = 0; i < count; ++i) {
-        const char* posting = data + (qsizetype(first) + i) * PostingSize;
-        postings.push_back({qFromLittleEndian<quint32>(posting), quint8(posting[4])});
-    }
-    return true;
+    return view.postingsOf(low, [&](const Posting& posting) { postings.push_back(posting); });
 }
 
 bool WordIndex::read(const QByteArray& bucket, std::vector<std::pair<quint64, Posting>>& entries)
 {
-    if (bucket.size() < HeaderSize)
+    BucketView view;
+    if (!view.parse(bucket))
         return false;
-    const quint32 words = qFromLittleEndian<quint32>(bucket.constData());
-    if (words > quint32((bucket.size() - HeaderSize) / WordSize))
-        return false;
-    const char* table = bucket.constData() + HeaderSize;
-    const char* data = table + qsizetype(words) * WordSize;
-    const qsizetype dataSize = bucket.size() - HeaderSize - qsizetype(words) * WordSize;
-    for (quint32 w = 0; w < words; ++w) {
-        const char* entry = table + qsizetype(w) * WordSize;
-        const quint64 word = qFromLittleEndian<quint64>(entry);
-        const quint32 first = qFromLittleEndian<quint32>(entry + 8);
-        const quint32 count = qFromLittleEndian<quint32>(entry + 12);
-        if (qint64(first) + count > dataSize / PostingSize)
+    for (quint32 w = 0; w < view.words; ++w) {
+        const quint64 word = view.word(w);
+        if (!view.postingsOf(w, [&](const Posting& posting) { entries.push_back({word, posting}); }))
             return false;
-        for (quint32 i = 0; i < count; ++i) {
-            const char* posting = data + (qsizetype(first) + i) * PostingSize;
-            entries.push_back({word, {qFromLittleEndian<quint32>(posting), quint8(posting[4])}});
-        }
     }
     return true;
 }
