@@ -1,4 +1,5 @@
 #include "FailingFolder.h"
+#include "SmallTmpfs.h"
 #include "TestFiles.h"
 
 #include "memory/JobDigest.h"
@@ -459,6 +460,38 @@ private slots:
         QVERIFY(memory.record({unit("Save the file", "Salva il file")}).ok());
         QVERIFY(memory.suggest(QStringLiteral("it"), QStringLiteral("Save the file"), found).ok());
         QCOMPARE(described(found).value(0), QStringLiteral("Salva il file 100"));
+    }
+
+    // A disk that fills up fails the write whole: the memory keeps what it had, goes on
+    // answering, and takes writes again once there is room.
+    void fullDiskFailsOnlyTheWrite()
+    {
+        test::SmallTmpfs disk(1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        TranslationMemory memory(QStringLiteral("full"));
+        QVERIFY(memory.open(disk.filePath(QStringLiteral("memory.sqlite"))).ok());
+        QVERIFY(memory.record({unit("Open the file", "Apri il file")}).ok());
+        QVERIFY(disk.fill());
+        QList<MemoryUnit> many;
+        for (int i = 0; i < 20000; ++i) {
+            const QByteArray number = QByteArray::number(i);
+            many.append(unit(("Text number " + number).constData(), ("Testo numero " + number).constData(), "it",
+                             nullptr, "/jobs/big.lng"));
+        }
+        QHash<qsizetype, QString> changed;
+        const Result full = memory.recordLoad(many, changed);
+        QVERIFY(!full.ok());
+        QVERIFY2(full.error().contains(QStringLiteral("translation memory")), qPrintable(full.error()));
+        QCOMPARE(memory.unitCount(), 1);
+        QList<Suggestion> found;
+        QVERIFY(memory.suggest(QStringLiteral("it"), QStringLiteral("Open the file"), found).ok());
+        QCOMPARE(described(found), strings({"Apri il file 100"}));
+
+        QVERIFY(disk.unfill());
+        const Result again = memory.recordLoad(many.mid(0, 100), changed);
+        QVERIFY2(again.ok(), qPrintable(again.error()));
+        QCOMPARE(memory.unitCount(), 101);
     }
 
     // The service says once that the memory cannot be used, answers every request empty,

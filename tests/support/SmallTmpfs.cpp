@@ -45,6 +45,11 @@ SmallTmpfs::~SmallTmpfs()
 #endif
 }
 
+bool SmallTmpfs::unfill()
+{
+    return QFile::remove(filePath(QStringLiteral(".filler")));
+}
+
 bool SmallTmpfs::fill(qint64 spare)
 {
 #ifdef Q_OS_LINUX

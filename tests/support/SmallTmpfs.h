@@ -22,6 +22,8 @@ public:
     // Takes up every free byte with a file of its own, then gives back `spare` bytes of it
     // (whole pages), so that a write finds that much room and no more. False when it could not.
     bool fill(qint64 spare = 0);
+    // Gives back all that fill() took.
+    bool unfill();
 
 private:
     QTemporaryDir m_dir;
