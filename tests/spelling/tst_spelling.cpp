@@ -329,6 +329,22 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.contains("Language1=it_CH"));
         QVERIFY(!bytes.contains("Language2")); // a job without a choice adds no line
+
+        // The choice outlives the job's place in the list, and "guess again" forgets it.
+        RecentJobs later = read;
+        for (int i = 0; i < RecentJobs::Capacity; ++i)
+            later.add(
+                {italian.OriginalFile, m_words.filePath(QStringLiteral("other%1.lng").arg(i)), Job::unchosenPath()});
+        QVERIFY(later.write(settings));
+        RecentJobs again = RecentJobs::read(settings);
+        QVERIFY(std::none_of(again.jobs().cbegin(), again.jobs().cend(),
+                             [&](const Job& job) { return job.TranslationFile == italian.TranslationFile; }));
+        QCOMPARE(again.language(italian.TranslationFile), QStringLiteral("it_CH"));
+        again.add(italian);
+        QCOMPARE(again.language(italian.TranslationFile), QStringLiteral("it_CH"));
+        again.setLanguage(italian.TranslationFile, QString());
+        QVERIFY(again.write(settings));
+        QCOMPARE(RecentJobs::read(settings).language(italian.TranslationFile), QString());
     }
 
     void theWholeJobIsCheckedInTheBackgroundAndEachChangedRowAgain()

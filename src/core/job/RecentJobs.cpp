@@ -13,6 +13,7 @@ namespace quillby {
 namespace {
 
 const QString Section = QStringLiteral("Recent Jobs");
+const QString LanguagesSection = QStringLiteral("Spelling Languages");
 
 QString keyOf(const char* name, int index)
 {
@@ -61,6 +62,22 @@ RecentJobs RecentJobs::read(const QString& settingsFile)
             recent.m_languages.append(language);
         }
     }
+    for (int i = 0; i < LanguageCapacity; ++i) {
+        const QString file = settings.value(LanguagesSection, keyOf("File", i)).value_or(QString());
+        const QString language = settings.value(LanguagesSection, keyOf("Language", i)).value_or(QString()).trimmed();
+        if (Job::isChosen(file) && !language.isEmpty() &&
+            std::none_of(recent.m_chosen.cbegin(), recent.m_chosen.cend(),
+                         [&file](const auto& kept) { return kept.first == file; }))
+            recent.m_chosen.append({file, language});
+    }
+    // Settings of an earlier version kept the choices with the jobs only.
+    for (qsizetype i = 0; i < recent.m_jobs.size(); ++i) {
+        const QString& file = recent.m_jobs[i].TranslationFile;
+        if (!recent.m_languages[i].isEmpty() && recent.m_chosen.size() < LanguageCapacity &&
+            std::none_of(recent.m_chosen.cbegin(), recent.m_chosen.cend(),
+                         [&file](const auto& kept) { return kept.first == file; }))
+            recent.m_chosen.append({file, recent.m_languages[i]});
+    }
     return recent;
 }
 
@@ -81,6 +98,16 @@ Result RecentJobs::write(const QString& settingsFile) const
                 continue;
             if (Result done = document.setValue(Section, keyOf("Language", i), language); !done)
                 return done;
+        }
+        // Only as many lines as there are choices, and the ones a longer list left emptied.
+        for (int i = 0; i < LanguageCapacity; ++i) {
+            const std::pair<QString, QString> chosen = m_chosen.value(i);
+            if (i >= m_chosen.size() && !document.value(LanguagesSection, keyOf("File", i)))
+                break;
+            for (const auto& [name, value] : {std::pair{"File", chosen.first}, std::pair{"Language", chosen.second}}) {
+                if (Result done = document.setValue(LanguagesSection, keyOf(name, i), value); !done)
+                    return done;
+            }
         }
         return Result::success();
     });
@@ -114,6 +141,10 @@ QString RecentJobs::language(const QString& translatedFile) const
         if (m_jobs[i].TranslationFile == path && !m_languages[i].isEmpty())
             return m_languages[i];
     }
+    for (const auto& [file, language] : m_chosen) {
+        if (file == path)
+            return language;
+    }
     return QString();
 }
 
@@ -124,6 +155,12 @@ void RecentJobs::setLanguage(const QString& translatedFile, const QString& langu
         if (m_jobs[i].TranslationFile == path)
             m_languages[i] = language;
     }
+    m_chosen.removeIf([&path](const auto& kept) { return kept.first == path; });
+    if (!Job::isChosen(path) || language.isEmpty())
+        return;
+    m_chosen.prepend({path, language});
+    if (m_chosen.size() > LanguageCapacity)
+        m_chosen.resize(LanguageCapacity);
 }
 
 QString RecentJobs::caption(const Job& job)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace quillby {
 
 // The last jobs loaded, newest first, kept in the settings file so that File → Recent Jobs
@@ -16,6 +18,9 @@ class RecentJobs
 {
 public:
     static constexpr int Capacity = 10;
+    // Chosen languages are kept for this many translated files, also once their jobs have
+    // left the list.
+    static constexpr int LanguageCapacity = 100;
 
     // The list the settings file holds; none when it holds none or cannot be read.
     static RecentJobs read(const QString& settingsFile);
@@ -27,8 +32,7 @@ public:
     void add(const Job& job);
     const QList<Job>& jobs() const { return m_jobs; }
 
-    // The language chosen for a translated file ("it_IT"), "" when none was or the file is not
-    // among the jobs.
+    // The language chosen for a translated file ("it_IT"), "" when none was.
     QString language(const QString& translatedFile) const;
     // Chooses it for each job with that translated file; "" to guess it again.
     void setLanguage(const QString& translatedFile, const QString& language);
@@ -40,7 +44,8 @@ public:
 
 private:
     QList<Job> m_jobs;
-    QStringList m_languages; // by job
+    QStringList m_languages;                     // by job
+    QList<std::pair<QString, QString>> m_chosen; // translated file and language, the latest first
 };
 
 } // namespace quillby
