@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <type_traits>
 
 namespace quillby {
 
@@ -56,21 +58,35 @@ QString decodeFile(const QByteArray& bytes, TextEncoding* detected = nullptr);
 // of it. Text that ends with a line break gives no empty last line; empty text gives none.
 QList<QStringView> splitLines(QStringView text);
 
-// Calls take(line) for each line of text, split as splitLines() does, without a list.
-template<typename Take>
-void forEachLine(QStringView text, Take&& take)
+// Calls take(line) for each line of text, split as splitLines() does, without a list. The
+// text may also be the bytes of an 8-bit or UTF-8 file (a QByteArrayView), whose line ends
+// are the same single bytes.
+namespace detail {
+constexpr char16_t lineUnit(QChar c)
 {
+    return c.unicode();
+}
+constexpr char16_t lineUnit(char c)
+{
+    return char16_t(static_cast<unsigned char>(c));
+}
+} // namespace detail
+
+template<typename View, typename Take>
+void forEachLine(View text, Take&& take)
+{
+    static_assert(std::is_same_v<View, QStringView> || std::is_same_v<View, QByteArrayView>, "a view, not a copy");
     qsizetype start = 0;
     qsizetype i = 0;
     const qsizetype size = text.size();
     while (i < size) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = detail::lineUnit(text[i]);
         if (c != u'\r' && c != u'\n') {
             ++i;
             continue;
         }
         take(text.sliced(start, i - start));
-        i += (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ? 2 : 1;
+        i += (c == u'\r' && i + 1 < size && detail::lineUnit(text[i + 1]) == u'\n') ? 2 : 1;
         start = i;
     }
     if (start < size)

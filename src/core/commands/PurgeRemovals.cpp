@@ -59,24 +59,11 @@ void forEachFileLine(const QByteArray& bytes, Take&& take)
     const TextEncoding encoding = TextCodec::detect(bytes);
     if (TextCodec::isUtf16(encoding)) {
         const QString text = TextCodec::decodeFile(bytes);
-        TextCodec::forEachLine(text, take);
+        TextCodec::forEachLine(QStringView(text), take);
         return;
     }
     const QByteArrayView body = QByteArrayView(bytes).sliced(TextCodec::bomLength(encoding));
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < body.size()) {
-        const char c = body[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        take(QStringView(TextCodec::decode(body.sliced(start, i - start), encoding)));
-        i += (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ? 2 : 1;
-        start = i;
-    }
-    if (start < body.size())
-        take(QStringView(TextCodec::decode(body.sliced(start), encoding)));
+    TextCodec::forEachLine(body, [&](QByteArrayView line) { take(QStringView(TextCodec::decode(line, encoding))); });
 }
 
 } // namespace

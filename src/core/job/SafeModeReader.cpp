@@ -94,7 +94,7 @@ SafeModeReader::SafeModeReader(const QString& translationFile)
             m_entries.push_back({section, key, line.sliced(equals + 1)});
         }
     };
-    TextCodec::forEachLine(m_text, readLine);
+    TextCodec::forEachLine(QStringView(m_text), readLine);
 }
 
 const SafeModeReader::Entry* SafeModeReader::find(quint64 hash, qsizetype section, QStringView key) const
