@@ -324,7 +324,7 @@ bool TranslationMemory::mergeSmallSegments()
     return true;
 }
 
-bool TranslationMemory::readUnits(std::vector<quint32> units, const UnitRead& take)
+bool TranslationMemory::forEachBlock(std::vector<quint32> units, const BlockVisit& visit)
 {
     std::sort(units.begin(), units.end());
     units.erase(std::unique(units.begin(), units.end()), units.end());
@@ -333,7 +333,6 @@ bool TranslationMemory::readUnits(std::vector<quint32> units, const UnitRead& ta
     query.prepare(
         QStringLiteral("SELECT first, job, count, units FROM blocks WHERE first <= ? ORDER BY first DESC LIMIT 1"));
     std::size_t i = 0;
-    UnitBlock::Unit stored;
     while (i < units.size()) {
         query.bindValue(0, qint64(units[i]));
         if (!query.exec())
@@ -345,57 +344,50 @@ bool TranslationMemory::readUnits(std::vector<quint32> units, const UnitRead& ta
         const qint64 first = query.value(0).toLongLong();
         const qint64 job = query.value(1).toLongLong();
         const qint64 end = first + query.value(2).toLongLong();
-        const QByteArray block = query.value(3).toByteArray();
+        QByteArray block = query.value(3).toByteArray();
         query.finish();
-        if (qint64(units[i]) >= end) {
+        std::size_t last = i;
+        while (last < units.size() && qint64(units[last]) >= first && qint64(units[last]) < end)
+            ++last;
+        if (last == i) {
             ++i;
             continue;
         }
-        for (; i < units.size() && qint64(units[i]) < end; ++i) {
-            if (UnitBlock::read(block, int(units[i] - first), stored))
-                take(units[i], job, stored);
-        }
+        std::vector<int> indexes;
+        for (; i < last; ++i)
+            indexes.push_back(int(units[i] - first));
+        if (!visit(first, job, block, indexes))
+            return false;
     }
     return true;
 }
 
+bool TranslationMemory::readUnits(std::vector<quint32> units, const UnitRead& take)
+{
+    UnitBlock::Unit stored;
+    return forEachBlock(std::move(units), [&](qint64 first, qint64 job, QByteArray& block, const std::vector<int>& at) {
+        for (const int index : at) {
+            if (UnitBlock::read(block, index, stored))
+                take(quint32(first + index), job, stored);
+        }
+        return true;
+    });
+}
+
 bool TranslationMemory::retire(std::vector<quint32> units)
 {
-    std::sort(units.begin(), units.end());
-    units.erase(std::unique(units.begin(), units.end()), units.end());
-    QSqlDatabase db = QSqlDatabase::database(m_connection);
-    QSqlQuery read(db);
-    read.prepare(QStringLiteral("SELECT first, count, units FROM blocks WHERE first <= ? ORDER BY first DESC LIMIT 1"));
-    QSqlQuery write(db);
+    QSqlQuery write(QSqlDatabase::database(m_connection));
     write.prepare(QStringLiteral("UPDATE blocks SET units = ? WHERE first = ?"));
-    std::size_t i = 0;
-    while (i < units.size()) {
-        read.bindValue(0, qint64(units[i]));
-        if (!read.exec())
-            return false;
-        if (!read.next()) {
-            ++i;
-            continue;
-        }
-        const qint64 first = read.value(0).toLongLong();
-        const qint64 end = first + read.value(1).toLongLong();
-        QByteArray block = read.value(2).toByteArray();
-        read.finish();
-        if (qint64(units[i]) >= end) {
-            ++i;
-            continue;
-        }
+    return forEachBlock(std::move(units), [&](qint64 first, qint64, QByteArray& block, const std::vector<int>& at) {
         bool changed = false;
-        for (; i < units.size() && qint64(units[i]) < end; ++i)
-            changed = UnitBlock::retire(block, int(units[i] - first)) || changed;
+        for (const int index : at)
+            changed = UnitBlock::retire(block, index) || changed;
         if (!changed)
-            continue;
+            return true;
         write.bindValue(0, block);
         write.bindValue(1, first);
-        if (!write.exec())
-            return false;
-    }
-    return true;
+        return write.exec();
+    });
 }
 
 Result TranslationMemory::unitsOf(const QString& file, const QString& language, KnownUnits& units)

@@ -94,6 +94,10 @@ private:
     bool store(const QList<MemoryUnit>& units);
     bool scanLoad(const QList<MemoryUnit>& units, QHash<qsizetype, QString>& changed);
     bool append(qint64 job, const QString& language, const QList<const MemoryUnit*>& units, qint64 now, quint32& first);
+    // Calls visit(first, job, block, indexes) once for each block that holds some of the
+    // units, with their indexes in it; false when the database or visit fails.
+    using BlockVisit = std::function<bool(qint64 first, qint64 job, QByteArray& block, const std::vector<int>& at)>;
+    bool forEachBlock(std::vector<quint32> units, const BlockVisit& visit);
     bool retire(std::vector<quint32> units);
     bool readUnits(std::vector<quint32> units, const UnitRead& take);
     bool mergeSmallSegments();
