@@ -30,6 +30,23 @@ QByteArray numbered(const char* value)
 const QByteArray Original = numbered("Text ");
 const QByteArray Translation = numbered("Testo ");
 
+// A writer of its own on a translated file of its own.
+struct LoneWriter
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("it.lng"));
+    DocumentCache documents{1};
+    TranslationWriter writer{documents, [] {}};
+
+    bool start()
+    {
+        if (!test::writeBytes(path, Translation))
+            return false;
+        writer.setFile(path, true);
+        return true;
+    }
+};
+
 using Outcome = TranslationWriter::Outcome;
 
 } // namespace
@@ -128,12 +145,10 @@ private slots:
     // The writer on its own, stopped by a first report so that what follows is queued together.
     void queuedCommitsGoTogetherAndARefusedTextCostsOnlyItsRow()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("it.lng"));
-        QVERIFY(test::writeBytes(path, Translation));
-        DocumentCache documents(1);
-        TranslationWriter writer(documents, [] {});
-        writer.setFile(path, true);
+        LoneWriter lone;
+        QVERIFY(lone.start());
+        const QString& path = lone.path;
+        TranslationWriter& writer = lone.writer;
 
         // Key1 is not what we believe it is: the queue stops without writing.
         writer.submit(commit(1, QStringLiteral("Uno"), QStringLiteral("something else")));
@@ -171,12 +186,10 @@ private slots:
 
     void aFileGoneIsNotMadeAgainBehindTheUsersBack()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("it.lng"));
-        QVERIFY(test::writeBytes(path, Translation));
-        DocumentCache documents(1);
-        TranslationWriter writer(documents, [] {});
-        writer.setFile(path, true);
+        LoneWriter lone;
+        QVERIFY(lone.start());
+        const QString& path = lone.path;
+        TranslationWriter& writer = lone.writer;
         QVERIFY(QFile::remove(path));
         writer.submit(commit(1, QStringLiteral("Uno"), QStringLiteral("Testo 1")));
         QVERIFY(writer.waitIdle());
