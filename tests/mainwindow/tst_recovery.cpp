@@ -96,6 +96,25 @@ private slots:
         QCOMPARE(kept()[0].key, QStringLiteral("OK"));
     }
 
+    // Text typed in a cell of the grid and not yet stored is kept as the box's is.
+    void aLogoutKeepsWhatIsTypedInACell()
+    {
+        QVERIFY(startWindow());
+        QVERIFY(grid()->SetRow(3));
+        grid()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(grid()->hasFocus());
+        QTest::keyClicks(grid(), QStringLiteral("V"));
+        QTRY_VERIFY(grid()->isEditing());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a bene"));
+
+        m_window->endAtOnce();
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
+        const QList<RecoveryFile::Row> rows = kept();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].key, QStringLiteral("OK"));
+        QCOMPARE(rows[0].text, QStringLiteral("Va bene"));
+    }
+
     void theOfferCanBeDiscardedOrLeftForLater_data()
     {
         QTest::addColumn<QMessageBox::StandardButton>("answer");

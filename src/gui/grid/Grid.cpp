@@ -1,5 +1,7 @@
 #include "grid/Grid.h"
 
+#include <QMetaProperty>
+
 #include "app/Twips.h"
 #include "grid/GridItemDelegate.h"
 #include "grid/KeyCodes.h"
@@ -191,6 +193,18 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
         m_committed = false;
     }
     return opened;
+}
+
+std::optional<std::pair<int, QString>> Grid::openEdit() const
+{
+    QWidget* editor = m_editor;
+    if (!editor)
+        return std::nullopt;
+    // The property a delegate stores from is the editor's user property.
+    const QMetaProperty text = editor->metaObject()->userProperty();
+    if (!text.isValid())
+        return std::nullopt;
+    return std::pair{m_editRow, text.read(editor).toString()};
 }
 
 void Grid::finishEditing()

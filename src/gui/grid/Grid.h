@@ -6,6 +6,7 @@
 
 #include <QTableView>
 #include <optional>
+#include <utility>
 
 namespace quillby {
 
@@ -56,6 +57,9 @@ public:
     // Stores and closes an open cell editor, as Enter would.
     void finishEditing();
     bool isEditing() const { return !m_editor.isNull(); }
+    // The row of an open cell editor and its text as typed so far, without storing it;
+    // nullopt when no editor is open.
+    std::optional<std::pair<int, QString>> openEdit() const;
 
 signals:
     void KeyDown(int& keyCode, int shift);

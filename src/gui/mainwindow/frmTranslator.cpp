@@ -785,12 +785,18 @@ void frmTranslator::endAtOnce()
     JobStore& store = m_session->store();
     // Commits still on their way get a moment to land; what does not is kept for recovery.
     store.abandonWrites(tr("Quillby was ended before this was saved.", "RecoveryEnded"), EndWaitMilliseconds);
-    const int row = m_editing->currentRow();
-    if (m_editing->boxChanged() && store.isKeyRow(row)) {
+    const auto keep = [&](int row, const QString& text) {
         const JobRow& shown = store.row(row);
-        typed.append({shown.section, shown.key, shown.original, m_editing->boxText(),
+        typed.append({shown.section, shown.key, shown.original, text,
                       tr("Quillby was ended before this was saved.", "RecoveryEnded")});
-    }
+    };
+    // Text typed in a cell of the grid, as well as in the box below it.
+    const std::optional<std::pair<int, QString>> cell = m_grid->openEdit();
+    if (cell && store.isKeyRow(cell->first) && cell->second != store.row(cell->first).translation)
+        keep(cell->first, cell->second);
+    const int row = m_editing->currentRow();
+    if (m_editing->boxChanged() && store.isKeyRow(row) && !(cell && cell->first == row))
+        keep(row, m_editing->boxText());
     static_cast<void>(m_session->recovery().writeNow(typed));
     saveSettingsAndRelease(false);
 }
