@@ -407,7 +407,9 @@ private slots:
         QVERIFY(grid()->SetRow(2));
         QCOMPARE(line->text(), QString());
 
-        // A write that fails is said to have failed, there too.
+        // A write that fails is said to have failed, there too. The earlier write lands first:
+        // it would put back the permissions it found.
+        settleWrites();
         QVERIFY(QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner));
         typeInCell(2, s("Titolo:"));
         QVERIFY(grid()->SetRow(2));

@@ -47,6 +47,7 @@ private:
 
     void makeTranslationReadOnly()
     {
+        settleWrites(); // a write still running would put back the permissions it found
         QVERIFY(QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     }
 
