@@ -64,16 +64,16 @@ Result DocumentCache::write(const QString& path, const std::function<Result(IniD
     Entry* entry = nullptr;
     if (Result refreshed = refresh(path, entry, reread); !refreshed)
         return refreshed;
+    // On failure the file still holds the bytes kept: the document, which may hold some of the
+    // change, is made again from them. Dropping it would make the next write take its own
+    // failure for another program's change.
     if (Result changed = change(entry->document); !changed) {
-        // A change of many keys may have stopped half-way: the document no longer stands for
-        // the file.
-        m_entries.erase(m_entries.begin());
+        entry->document = IniDocument::fromBytes(entry->bytes, path);
         return changed;
     }
     entry->document.toBytes(m_spare);
     if (Result written = AtomicFile::write(path, m_spare); !written) {
-        // The document holds the change and the file does not: drop it.
-        m_entries.erase(m_entries.begin());
+        entry->document = IniDocument::fromBytes(entry->bytes, path);
         return written;
     }
     // The old bytes' buffer takes the next write.

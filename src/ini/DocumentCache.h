@@ -27,7 +27,7 @@ public:
     Result read(const QString& path, const IniDocument*& document);
 
     // Reads the document as above, applies the change to it and writes the file atomically.
-    // When the change fails, the file is not written and the kept document is dropped.
+    // When the change or the write fails, the file is as it was and so is the kept document.
     // reread: set to whether the file's bytes were not those kept, so that it was parsed anew.
     Result write(const QString& path, const std::function<Result(IniDocument&)>& change, bool* reread = nullptr);
 

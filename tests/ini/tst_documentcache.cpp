@@ -28,9 +28,11 @@ QString valueOf(DocumentCache& cache, const QString& path, const QString& key)
     return document->value(u"S", key).value_or(QStringLiteral("<missing>"));
 }
 
-Result write(DocumentCache& cache, const QString& path, const QString& key, const QString& value)
+Result write(DocumentCache& cache, const QString& path, const QString& key, const QString& value,
+             bool* reread = nullptr)
 {
-    return cache.write(path, [&](IniDocument& document) { return document.setValue(QStringLiteral("S"), key, value); });
+    return cache.write(
+        path, [&](IniDocument& document) { return document.setValue(QStringLiteral("S"), key, value); }, reread);
 }
 
 } // namespace
@@ -120,8 +122,11 @@ void DocumentCacheTest::failedWriteLeavesNothingBehind()
     QCOMPARE(valueOf(cache, path, QStringLiteral("a")), QStringLiteral("1"));
     QUILLBY_COMPARE_BYTES(test::readBytes(path), bytes);
 
+    // Nor is our own failure taken for another program's change.
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    QVERIFY(write(cache, path, QStringLiteral("a"), QStringLiteral("3")));
+    bool reread = true;
+    QVERIFY(write(cache, path, QStringLiteral("a"), QStringLiteral("3"), &reread));
+    QVERIFY(!reread);
     QUILLBY_COMPARE_BYTES(test::readBytes(path), QByteArray("[S]\r\na=3\r\n"));
 }
 
