@@ -4,6 +4,7 @@
 #include "grid/Grid.h"
 #include "job/JobStore.h"
 #include "job/ShownText.h"
+#include "mainwindow/FileChangedBar.h"
 #include "mainwindow/RowEditing.h"
 #include "models/SectionTree.h"
 #include "session/EditSession.h"
@@ -427,8 +428,16 @@ private slots:
         QCOMPARE(grid()->TextMatrix(3, 1), QStringLiteral("OK"));
     }
 
+    void aRowNotSavedLooksSoUntilAWriteSucceeds_data()
+    {
+        QTest::addColumn<bool>("inGrid");
+        QTest::newRow("Enter in the box") << false;
+        QTest::newRow("Enter in the grid") << true;
+    }
+
     void aRowNotSavedLooksSoUntilAWriteSucceeds()
     {
+        QFETCH(bool, inGrid);
         setMoveAfterEnter(false);
         typeInCell(2, QStringLiteral("Titolo"));
         QCOMPARE(grid()->table()->cellAt(2, 1).foreColour, RowColours::EditedColour);
@@ -445,13 +454,25 @@ private slots:
         QVERIFY2(tip.contains(QStringLiteral("read-only")), qPrintable(tip));
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo"));
 
-        // Enter in the box tries again, and a success clears the look.
+        // Enter on the row tries again, and a success clears the look.
         QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        focusBox();
-        QTest::keyClick(box(), Qt::Key_Return);
+        QWidget* target = box();
+        if (inGrid) {
+            grid()->SetFocus();
+            target = grid();
+        } else {
+            focusBox();
+        }
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(!editor());
+        QCOMPARE(m_recorder->messages.size(), 1);
         QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::translationWithLine("Finestra principale", "Titolo due"));
         QCOMPARE(grid()->table()->cellAt(2, 1).foreColour, RowColours::EditedColour);
         QVERIFY(grid()->table()->index(1, 1).data(Qt::ToolTipRole).toString().isEmpty());
+        // Our own failed write and its retry are no other program's change.
+        const auto* bar = m_window->findChild<FileChangedBar*>(); // made when first needed
+        QVERIFY(!bar || !bar->isVisible());
     }
 
     void closingWithRowsNotSavedAsks()

@@ -157,6 +157,25 @@ private slots:
         QVERIFY(translation().contains("Title=Titolo\r\n"));
     }
 
+    // Enter on the row in the grid tries a failed write again with the text kept; on any
+    // other row it writes nothing.
+    void enterInTheGridTriesARowNotSavedAgain()
+    {
+        EditSession rules(*m_session, m_editor, m_host);
+        QVERIFY(rules.enterInGrid(3));
+        QCOMPARE(translation(), QByteArray(Translation));
+        const int check = refuseWrites();
+        QVERIFY(!rules.commit(2, s("Titolo")));
+        QVERIFY(!rules.enterInGrid(2));
+        QCOMPARE(m_host.boxes.size(), 2);
+        QCOMPARE(m_session->store().row(2).unsavedText, s("Titolo"));
+
+        m_session->store().removeWriteCheck(check);
+        QVERIFY(rules.enterInGrid(2));
+        QCOMPARE(m_session->store().row(2).state, RowState::Edited);
+        QVERIFY(translation().contains("Title=Titolo\r\n"));
+    }
+
     void theBoxBelongsToItsRow()
     {
         EditSession rules(*m_session, m_editor, m_host);

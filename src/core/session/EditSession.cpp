@@ -137,6 +137,14 @@ void EditSession::enterInBox(bool next)
     m_editor.selectAllInBox();
 }
 
+bool EditSession::enterInGrid(int row)
+{
+    const JobStore& store = m_session.store();
+    if (!store.isKeyRow(row) || store.row(row).state != RowState::NotSaved)
+        return true;
+    return commit(row, store.row(row).unsavedText);
+}
+
 void EditSession::revertBox()
 {
     showInBox(m_boxRow, EditorPort::Cursor::End);

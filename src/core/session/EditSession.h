@@ -45,6 +45,9 @@ public:
     // following row becomes current and the box keeps the focus with its text selected;
     // without, the grid takes the focus. A failed write stays on its row.
     void enterInBox(bool next);
+    // Enter in the grid, no cell being edited: a row whose write failed is tried again with
+    // its text, as Enter in the box would; false when it failed again (the user was told).
+    bool enterInGrid(int row);
     // Escape: the box shows its row's text again.
     void revertBox();
 

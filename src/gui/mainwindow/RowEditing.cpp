@@ -68,7 +68,12 @@ RowEditing::RowEditing(const Controls& controls, JobSession& session, CommandHos
         cancel = col == 0 || !EditSession::editableInBox(m_controls.grid->TextMatrix(row, col));
     });
     connect(grid, &Grid::cellEdited, this, [this](int row, int, const QString& text) { m_rules->commit(row, text); });
-    connect(grid, &Grid::KeyDown, this, [this](int& keyCode, int) { enterPressed(keyCode); });
+    connect(grid, &Grid::KeyDown, this, [this](int& keyCode, int) {
+        // A failed write stays on its row, as it does from the box.
+        if (keyCode == KeyCodes::Enter && !m_rules->enterInGrid(m_controls.grid->Row()))
+            return;
+        enterPressed(keyCode);
+    });
     connect(grid, &Grid::KeyDownEdit, this, [this](int, int, int& keyCode, int) { enterPressed(keyCode); });
     connect(m_rules, &EditSession::failed, this, [this] { m_moveQueued = false; });
     connect(m_controls.tree, &QTreeView::clicked, this,
