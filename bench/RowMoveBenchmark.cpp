@@ -5,6 +5,7 @@
 #include "grid/Grid.h"
 #include "ini/ProfileAccess.h"
 #include "mainwindow/frmTranslator.h"
+#include "memory/MemoryService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,6 +64,10 @@ void runRowMoveBenchmarks(const SyntheticJob& job50k, const Timer& medianMs, con
         Grid* grid = window.grid();
         const int rows = grid->Rows() - 1;
         int step = 0;
+        // The loads above left the memory recording and scanning on its thread; moves are
+        // timed once it is done, as a translator's are, and not against a second core's work.
+        if (MemoryService* service = window.memoryService())
+            service->waitForIdle();
         QCoreApplication::processEvents();
         const double move = medianMs([&] {
             step = (step + 7919) % rows;
