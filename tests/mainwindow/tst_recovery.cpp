@@ -1,6 +1,7 @@
 #include "WindowTest.h"
 
 #include "grid/Grid.h"
+#include "job/JobStore.h"
 #include "job/RowColours.h"
 #include "session/RecoveryFile.h"
 
@@ -78,6 +79,7 @@ private slots:
         QVERIFY(startWindow());
         QCOMPARE(m_recorder->messages.size(), 1);
         const QString offer = m_recorder->messages[0].text;
+        QVERIFY2(offer.startsWith(QStringLiteral("When Quillby last ended, ")), qPrintable(offer));
         QVERIFY2(offer.contains(QStringLiteral("General\\Title=Titolo\u00e8")), qPrintable(offer));
         QVERIFY2(offer.contains(QStringLiteral("General\\OK=Va bene")), qPrintable(offer));
         QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Titolo\u00e8"));
@@ -113,6 +115,29 @@ private slots:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].key, QStringLiteral("OK"));
         QCOMPARE(rows[0].text, QStringLiteral("Va bene"));
+    }
+
+    // Loading the job again with a row not saved offers it back, saying so: nothing ended.
+    void aReloadOffersTheRowsItDropped()
+    {
+        QVERIFY(startWindow());
+        QVERIFY(QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner));
+        typeInBox(2, QStringLiteral("Titolo"));
+        QTest::keyClick(box(), Qt::Key_Return);
+        QCOMPARE(kept().size(), 1);
+        QVERIFY(QFile::setPermissions(m_job->translation(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        m_recorder->messages.clear();
+        m_recorder->answer = QMessageBox::Yes;
+
+        m_window->reloadJob();
+        QCOMPARE(m_recorder->messages.size(), 2); // load anyway? then the offer
+        const QString offer = m_recorder->messages[1].text;
+        QVERIFY2(offer.startsWith(QStringLiteral("Before the job was loaded again, one translation was not saved to "
+                                                 "it.lng:")),
+                 qPrintable(offer));
+        QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("Titolo"));
+        QCOMPARE(m_window->jobStore()->row(2).state, RowState::NotSaved);
+        QUILLBY_COMPARE_BYTES(translationBytes(), JobFixture::TranslationBytes);
     }
 
     void theOfferCanBeDiscardedOrLeftForLater_data()

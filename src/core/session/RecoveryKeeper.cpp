@@ -24,6 +24,7 @@ void RecoveryKeeper::reset()
     m_waiting.clear();
     m_orphans.clear();
     m_readProblem.clear();
+    m_waitingKeptThisRun = false;
     m_path.clear();
     m_translationFile = m_store->job().TranslationFile;
     if (!isOn() || !Job::isChosen(m_translationFile))
@@ -44,6 +45,7 @@ void RecoveryKeeper::reset()
             m_path.clear();
         }
     }
+    m_waitingKeptThisRun = !m_waiting.isEmpty() && m_keptThisRun.contains(m_path);
 }
 
 void RecoveryKeeper::rowChanged(int row)
@@ -104,7 +106,10 @@ Result RecoveryKeeper::writeNow(const QList<RecoveryFile::Row>& extra)
     }
     rows.append(m_orphans);
     rows.append(extra);
-    return RecoveryFile::write(m_path, m_translationFile, rows);
+    Result written = RecoveryFile::write(m_path, m_translationFile, rows);
+    if (written && !rows.isEmpty())
+        m_keptThisRun.insert(m_path);
+    return written;
 }
 
 } // namespace quillby

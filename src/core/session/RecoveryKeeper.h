@@ -30,6 +30,9 @@ public:
 
     // Rows an earlier run kept for this translated file, waiting for the user's choice.
     const QList<RecoveryFile::Row>& waiting() const { return m_waiting; }
+    // Whether this run kept the waiting rows, before it loaded the job again: no end of the
+    // program left them.
+    bool waitingKeptThisRun() const { return m_waitingKeptThisRun; }
     // Why the kept rows could not be read at the load; "" when they could.
     const QString& readProblem() const { return m_readProblem; }
 
@@ -55,6 +58,8 @@ private:
     QSet<int> m_notSaved;
     QList<RecoveryFile::Row> m_waiting;
     QList<RecoveryFile::Row> m_orphans; // put back, but their keys are gone
+    QSet<QString> m_keptThisRun;        // recovery files this run has written rows to
+    bool m_waitingKeptThisRun = false;
 };
 
 } // namespace quillby

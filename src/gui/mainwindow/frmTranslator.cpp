@@ -762,12 +762,18 @@ void frmTranslator::offerRecoveredRows()
         list += countedText("frmTranslator", "and %n more.", "AndMore", rows.size() - Listed) + QLatin1Char('\n');
     const QString count =
         countedText("frmTranslator", "one translation was|%n translations were", "RecoveredCount", rows.size());
-    const QString text =
-        tr("When Quillby last ended, %1 not saved to %2:\n\n%3\nShow what was typed again, marked as not saved? "
-           "Enter on such a row tries the write again.\nDiscard drops what was typed; Cancel asks again at the next "
-           "load.",
-           "RecoveryQuestion")
-            .arg(count, QFileInfo(m_session->store().job().TranslationFile).fileName(), list);
+    // Rows this run kept before it loaded the job again were left by no end of the program.
+    const QString question =
+        recovery.waitingKeptThisRun()
+            ? tr("Before the job was loaded again, %1 not saved to %2:\n\n%3\nShow what was typed again, marked as "
+                 "not saved? Enter on such a row tries the write again.\nDiscard drops what was typed; Cancel asks "
+                 "again at the next load.",
+                 "RecoveryQuestionLoadedAgain")
+            : tr("When Quillby last ended, %1 not saved to %2:\n\n%3\nShow what was typed again, marked as not "
+                 "saved? Enter on such a row tries the write again.\nDiscard drops what was typed; Cancel asks again "
+                 "at the next load.",
+                 "RecoveryQuestion");
+    const QString text = question.arg(count, QFileInfo(m_session->store().job().TranslationFile).fileName(), list);
     const QMessageBox::StandardButton answer =
         MessageBox::show(this, text, QString(), QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
                          QMessageBox::Question, QMessageBox::Yes);
