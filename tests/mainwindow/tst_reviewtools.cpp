@@ -532,6 +532,7 @@ private slots:
         // A later edit of Open asks before it overwrites the other program's text.
         m_recorder->messages.clear();
         typeInCell(7, s("Apri mio"));
+        settleWrites(); // the writer finds their text and hands the question back
         QVERIFY(!asked.isEmpty());
         QVERIFY(asked.first().text.contains(s("Apri loro")));
         QUILLBY_COMPARE_BYTES(translationBytes(), theirs);
