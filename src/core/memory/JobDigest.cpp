@@ -1,5 +1,7 @@
 #include "memory/JobDigest.h"
 
+#include "memory/HashMix.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -39,11 +41,7 @@ quint64 JobDigest::textOf(QStringView text)
     for (qsizetype i = 0; i < left; ++i)
         tail |= quint64(quint8(bytes[i])) << (8 * i);
     h ^= mixed(tail);
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    return h ^ (h >> 33);
+    return finalMix(h);
 }
 
 quint64 JobDigest::nameOf(QStringView section, QStringView key)

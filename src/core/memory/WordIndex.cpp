@@ -1,5 +1,6 @@
 #include "memory/WordIndex.h"
 
+#include "memory/HashMix.h"
 #include "memory/WordDiff.h"
 
 #include <QtEndian>
@@ -18,16 +19,6 @@ constexpr qsizetype PostingSize = 4 + 1;
 quint64 mix(quint64 h, char16_t c)
 {
     return (h ^ c) * 0x100000001b3ULL;
-}
-
-// A final mix, so that the bucket (the top byte) depends on every character.
-quint64 finish(quint64 h)
-{
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    return h ^ (h >> 33);
 }
 
 enum class Kind : quint8
@@ -118,7 +109,7 @@ int WordIndex::hashWords(quint64 seed, QStringView original, std::vector<quint64
             h = mix(h, c < 0x80 ? ((c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c) : original[i].toLower().unicode());
         }
         ++count;
-        words.push_back(finish(h));
+        words.push_back(finalMix(h));
     }
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
